@@ -9,6 +9,11 @@ using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 
 float leadingNumber (const juce::String& text) { return text.getFloatValue(); }
 
+// A plain value that went through the normalised range and back can land a
+// hair below a text threshold (1000 Hz comes back as 999.99994), so the
+// thresholds allow a relative slack far below the displayed precision.
+constexpr float roundTripSlack = 1.0f - 1.0e-5f;
+
 Attributes percent()
 {
     return Attributes()
@@ -32,7 +37,7 @@ Attributes hertz()
     return Attributes()
         .withStringFromValueFunction ([] (float v, int)
         {
-            if (v >= 1000.0f)
+            if (v >= 1000.0f * roundTripSlack)
                 return juce::String (v / 1000.0f, 2) + " kHz";
             return juce::String (juce::roundToInt (v)) + " Hz";
         })
@@ -46,7 +51,7 @@ Attributes hertz()
 Attributes hertzFine()
 {
     return Attributes()
-        .withStringFromValueFunction ([] (float v, int) { return juce::String (v, v < 10.0f ? 2 : 1) + " Hz"; })
+        .withStringFromValueFunction ([] (float v, int) { return juce::String (v, v < 10.0f * roundTripSlack ? 2 : 1) + " Hz"; })
         .withValueFromStringFunction ([] (const juce::String& t) { return leadingNumber (t); });
 }
 
