@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test in one place.
+#   scripts/marlek.sh run    install what is needed, build, start the standalone pedal
+#   scripts/marlek.sh test   install what is needed, build everything, run every test
+# Installs Debian packages with apt-get (through sudo when not root); installing
+# again is harmless. Builds into ./build (Release) unless MARLEK_BUILD_DIR says otherwise.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${MARLEK_BUILD_DIR:-$here/build}"
+jobs="$(nproc 2>/dev/null || echo 4)"
+
+packages=(
+    g++ make cmake ninja-build pkg-config
+    juce-modules-source
+    libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-roboto-unhinted fonts-liberation2 fonts-comic-neue
+    xvfb xauth xdotool imagemagick openbox
+)
+
+install_packages() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+configure() {
+    cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+}
+
+case "${1:-}" in
+    run)
+        install_packages
+        configure
+        cmake --build "$build_dir" --target Marlek_Standalone -j "$jobs"
+        exec "$build_dir/Marlek_artefacts/Release/Standalone/Marlek"
+        ;;
+    test)
+        install_packages
+        configure
+        cmake --build "$build_dir" -j "$jobs"
+        cd "$build_dir"
+        ctest --output-on-failure -j "$jobs" --timeout 300
+        ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac
