@@ -1,0 +1,210 @@
+#include "presets/PresetLibrary.h"
+
+#include "presets/FactoryPresets.h"
+#include "presets/PresetFiles.h"
+#include "presets/PresetValues.h"
+
+#include <algorithm>
+
+namespace
+{
+std::vector<PresetEntry> listFactoryEntries()
+{
+    std::vector<PresetEntry> list;
+    const auto& table = marlek::factoryPresets();
+    for (size_t i = 0; i < table.size(); ++i)
+        list.push_back ({ table[i].name, table[i].category, (int) i, {} });
+    return list;
+}
+
+void appendUserEntries (std::vector<PresetEntry>& list)
+{
+    const auto folder = PresetLibrary::getPresetsFolder();
+    if (! folder.isDirectory())
+        return;
+
+    // noCycles: a symlink loop inside the folder must not make the scan run forever.
+    const auto files = folder.findChildFiles (juce::File::findFiles, true, "*" + marlek::presetFileExtension,
+                                              juce::File::FollowSymlinks::noCycles);
+    for (const auto& file : files)
+    {
+        const auto root = juce::parseXML (file);
+        if (root == nullptr || ! root->hasTagName (marlek::presetRootTag))
+            continue;
+
+        PresetEntry entry;
+        entry.name = root->hasAttribute ("name") ? root->getStringAttribute ("name")
+                                                 : file.getFileNameWithoutExtension();
+        entry.category = file.getParentDirectory().getFileName();
+        entry.factoryIndex = -1;
+        entry.file = file;
+        list.push_back (std::move (entry));
+    }
+}
+
+int lastIndexNamed (const std::vector<PresetEntry>& list, const juce::String& name, int fallback)
+{
+    int found = fallback;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name)
+            found = (int) i;
+    return found;
+}
+} // namespace
+
+PresetLibrary::PresetLibrary (juce::AudioProcessorValueTreeState& parameterTree)
+    : valueTreeState (&parameterTree)
+{
+    rescan();
+}
+
+void PresetLibrary::rescan()
+{
+    // The folder is read without the lock; only the swap of the finished list is guarded.
+    auto fresh = listFactoryEntries();
+    appendUserEntries (fresh);
+
+    // Factory entries come first, so a user preset named like a factory one sorts after it.
+    std::stable_sort (fresh.begin(), fresh.end(),
+                      [] (const PresetEntry& a, const PresetEntry& b) { return marlek::presetOrderLess (a, b); });
+
+    const juce::ScopedLock guard (entriesLock);
+    const auto rememberedName = juce::isPositiveAndBelow (currentIndex, (int) entries.size())
+                                    ? entries[(size_t) currentIndex].name
+                                    : juce::String();
+    entries = std::move (fresh);
+    currentIndex = lastIndexNamed (entries, rememberedName, 0);
+}
+
+void PresetLibrary::loadPreset (int index)
+{
+    PresetEntry entry;
+    {
+        const juce::ScopedLock guard (entriesLock);
+        if (! juce::isPositiveAndBelow (index, (int) entries.size()))
+            return;
+
+        currentIndex = index;
+        entry = entries[(size_t) index];
+    }
+
+    if (entry.factoryIndex >= 0)
+    {
+        const auto& table = marlek::factoryPresets();
+        if (juce::isPositiveAndBelow (entry.factoryIndex, (int) table.size()))
+            marlek::applyFactoryPreset (table[(size_t) entry.factoryIndex], valueTreeState->processor);
+    }
+    else
+    {
+        applyPresetFile (entry.file);
+    }
+
+    notifyChange();
+}
+
+void PresetLibrary::step (int delta)
+{
+    int target = -1;
+    {
+        const juce::ScopedLock guard (entriesLock);
+        const auto n = (int) entries.size();
+        if (n <= 0)
+            return;
+        target = (n + (currentIndex + delta) % n) % n;
+    }
+    loadPreset (target);
+}
+
+void PresetLibrary::loadFactoryPreset (int factoryIndex)
+{
+    int target = -1;
+    {
+        const juce::ScopedLock guard (entriesLock);
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            if (entries[i].factoryIndex == factoryIndex)
+            {
+                target = (int) i;
+                break;
+            }
+        }
+    }
+
+    if (target >= 0)
+        loadPreset (target);
+}
+
+void PresetLibrary::selectByName (const juce::String& name)
+{
+    const juce::ScopedLock guard (entriesLock);
+    currentIndex = lastIndexNamed (entries, name, currentIndex);
+}
+
+juce::String PresetLibrary::getCurrentName() const
+{
+    const juce::ScopedLock guard (entriesLock);
+    if (! juce::isPositiveAndBelow (currentIndex, (int) entries.size()))
+        return {};
+    return entries[(size_t) currentIndex].name;
+}
+
+std::optional<PresetEntry> PresetLibrary::getCurrentEntry() const
+{
+    const juce::ScopedLock guard (entriesLock);
+    if (! juce::isPositiveAndBelow (currentIndex, (int) entries.size()))
+        return std::nullopt;
+    return entries[(size_t) currentIndex];
+}
+
+std::vector<PresetEntry> PresetLibrary::getEntries() const
+{
+    const juce::ScopedLock guard (entriesLock);
+    return entries;
+}
+
+int PresetLibrary::getNumEntries() const
+{
+    const juce::ScopedLock guard (entriesLock);
+    return (int) entries.size();
+}
+
+int PresetLibrary::getCurrentIndex() const
+{
+    const juce::ScopedLock guard (entriesLock);
+    return currentIndex;
+}
+
+juce::File PresetLibrary::getPresetsFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Tessel Moor")
+        .getChildFile ("Marlek")
+        .getChildFile ("Presets");
+}
+
+void PresetLibrary::applyPresetFile (const juce::File& presetFile)
+{
+    const auto root = juce::parseXML (presetFile);
+    if (root == nullptr)
+        return;
+
+    const auto* tree = root->getChildByName (valueTreeState->state.getType().toString());
+    if (tree == nullptr)
+        return;
+
+    marlek::applyPresetValues (valueTreeState->processor, [tree] (const juce::String& parameterId) -> std::optional<float>
+    {
+        // Every element counts whatever its tag; the last one naming the parameter wins.
+        std::optional<float> found;
+        for (const auto* child : tree->getChildIterator())
+            if (child->hasAttribute ("id") && child->getStringAttribute ("id") == parameterId)
+                found = (float) child->getDoubleAttribute ("value");
+        return found;
+    });
+}
+
+void PresetLibrary::notifyChange() const
+{
+    if (onChange)
+        onChange();
+}
