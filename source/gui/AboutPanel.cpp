@@ -1,0 +1,23 @@
+#include "gui/AboutPanel.h"
+
+namespace marlek::gui
+{
+AboutPanel::AboutPanel (const juce::String& wrapperTypeName) : wrapperType (wrapperTypeName) {}
+
+void AboutPanel::show()
+{
+    setVisible (true);
+    toFront (false);
+    repaint();
+}
+
+void AboutPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xb4000000));
+}
+
+void AboutPanel::mouseUp (const juce::MouseEvent&)
+{
+    setVisible (false);
+}
+} // namespace marlek::gui

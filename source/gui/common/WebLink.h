@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace marlek::gui
+{
+// True for an absolute http or https address without spaces or control
+// characters: the only kind of link the pedal hands to the web browser.
+bool isOpenableWebLink (const juce::String& url);
+
+// Opens the link in the default web browser when it is openable; anything
+// else is ignored. Links can come from the downloaded feed, so they never pass
+// through a shell and never name a local program.
+bool openWebLink (const juce::String& url);
+} // namespace marlek::gui
