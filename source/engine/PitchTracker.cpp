@@ -1,0 +1,265 @@
+#include "engine/PitchTracker.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr float lowestTrackedHz = 28.0f;
+constexpr float highestTrackedHz = 520.0f;
+constexpr int maxPeaks = 64;
+
+// Rates outside this range would make the lag arithmetic meaningless (or the
+// vector sizes negative); a broken host value is pulled to the nearest edge.
+constexpr double lowestSampleRate = 1000.0;
+constexpr double highestSampleRate = 1.0e6;
+
+// r[tau] = sum over j < n - tau of x[j + tau] * x[j], for tau = firstLag .. lastLag.
+// Eight lags are accumulated side by side so the inner loop is a plain
+// vector multiply-add over contiguous samples; the leftover products of the
+// shorter overlaps are added afterwards.
+void autocorrelate (const float* __restrict x, int n, int firstLag, int lastLag, float* __restrict r)
+{
+    constexpr int lanes = 8;
+    int tau = firstLag;
+    for (; tau + lanes - 1 <= lastLag; tau += lanes)
+    {
+        float acc[lanes] = {};
+        const int shared = n - (tau + lanes - 1);
+        for (int j = 0; j < shared; ++j)
+        {
+            const float xj = x[j];
+            const float* shifted = x + j + tau;
+            for (int k = 0; k < lanes; ++k)
+                acc[k] += shifted[k] * xj;
+        }
+        for (int k = 0; k < lanes; ++k)
+            for (int j = shared; j < n - tau - k; ++j)
+                acc[k] += x[j + tau + k] * x[j];
+        for (int k = 0; k < lanes; ++k)
+            r[tau + k] = acc[k];
+    }
+    for (; tau <= lastLag; ++tau)
+    {
+        float acc = 0.0f;
+        for (int j = 0; j < n - tau; ++j)
+            acc += x[j + tau] * x[j];
+        r[tau] = acc;
+    }
+}
+} // namespace
+
+void PitchTracker::prepare (double sampleRate)
+{
+    if (! (sampleRate >= lowestSampleRate))
+        sampleRate = lowestSampleRate;
+    sampleRate = std::min (sampleRate, highestSampleRate);
+
+    decimation = (int) std::lround (sampleRate / 8000.0);
+    if (decimation < 2)
+        decimation = 1;
+    decimatedRate = (float) (sampleRate / decimation);
+
+    designButterworth4 (lowpass, std::min (0.4f * decimatedRate, 1000.0f), (float) sampleRate);
+
+    minLag = (int) std::floor (decimatedRate / highestTrackedHz);
+    maxLag = (int) std::ceil (decimatedRate / lowestTrackedHz);
+    window = 2 * maxLag + 2;
+    minAnalysisLength = std::max (2 * minLag + 4, (int) (0.008f * decimatedRate));
+
+    int ringSize = 1;
+    while (ringSize < window)
+        ringSize *= 2;
+    ringMask = ringSize - 1;
+
+    ring.assign ((size_t) ringSize, 0.0f);
+    analysisBuffer.assign ((size_t) window, 0.0f);
+    nsdf.assign ((size_t) maxLag + 2, 0.0f);
+
+    reset();
+}
+
+void PitchTracker::reset()
+{
+    lowpass.reset();
+    std::fill (ring.begin(), ring.end(), 0.0f);
+    analysisLength = window;
+    writeIndex = 0;
+    decimationCounter = 0;
+    hopCounter = 0;
+    pitchHz = 0.0f;
+    candidateHz = 0.0f;
+    hasPitch = false;
+}
+
+void PitchTracker::restartAnalysis()
+{
+    hopCounter = 0;
+    analysisLength = 0;
+    hasPitch = false;
+    candidateHz = 0.0f;
+}
+
+void PitchTracker::analyse()
+{
+    const int n = analysisLength;
+    if (n < minAnalysisLength || n <= 0)
+        return;
+
+    // Unroll the newest n samples, oldest first, into one contiguous buffer.
+    const int ringSize = ringMask + 1;
+    const int start = (writeIndex - n) & ringMask;
+    const int firstPart = std::min (n, ringSize - start);
+    std::memcpy (analysisBuffer.data(), ring.data() + start, sizeof (float) * (size_t) firstPart);
+    std::memcpy (analysisBuffer.data() + firstPart, ring.data(), sizeof (float) * (size_t) (n - firstPart));
+
+    double sum = 0.0;
+    for (int j = 0; j < n; ++j)
+        sum += analysisBuffer[(size_t) j];
+    const float mean = (float) (sum / n);
+
+    double energy = 0.0;
+    for (int j = 0; j < n; ++j)
+    {
+        const float v = analysisBuffer[(size_t) j] - mean;
+        analysisBuffer[(size_t) j] = v;
+        energy += (double) v * v;
+    }
+
+    // Silence leaves the estimate alone; so does a window that holds a
+    // non-finite value, which no period search can make sense of.
+    if (! (energy / n >= 1.0e-10) || ! std::isfinite (energy))
+        return;
+
+    const int largestLag = std::min ((int) (0.6f * (float) n), maxLag);
+    if (largestLag <= minLag + 2)
+        return;
+
+    const NsdfPeak peak = findNsdfPeak (n, largestLag);
+    if (peak.lag <= 0.0f || peak.clarity < 0.8f)
+        return;
+    // While the window is still filling, a long lag has few periods behind it.
+    if (n < window && 2.0f * peak.lag > (float) largestLag && peak.clarity < 0.9f)
+        return;
+
+    updatePitch (decimatedRate / peak.lag);
+}
+
+NsdfPeak PitchTracker::findNsdfPeak (int length, int largestLag)
+{
+    // Keep every read inside the samples and lags this call computes.
+    const int n = std::min (length, (int) analysisBuffer.size());
+    const int lagLimit = std::min ({ largestLag, maxLag, n - 2 });
+    if (lagLimit < 1)
+        return {};
+
+    const float* x = analysisBuffer.data();
+    const int lastLag = std::min (lagLimit + 1, n - 1);
+
+    double m = 0.0;
+    for (int j = 0; j < n; ++j)
+        m += (double) x[j] * x[j];
+    m *= 2.0;
+
+    autocorrelate (x, n, 1, lastLag, nsdf.data());
+
+    nsdf[0] = 1.0f;
+    for (int tau = 1; tau <= lastLag; ++tau)
+    {
+        // m shrinks to the energy of the two overlapping parts at this lag.
+        m -= (double) x[tau - 1] * x[tau - 1] + (double) x[n - tau] * x[n - tau];
+        nsdf[(size_t) tau] = m > 1.0e-12 ? (float) (2.0 * nsdf[(size_t) tau] / m) : 0.0f;
+    }
+
+    const int L = lagLimit;
+    int i = 1;
+    while (i <= L && nsdf[(size_t) i] > 0.0f)
+        ++i;
+    if (i > L)
+        return {};
+
+    int peakLags[maxPeaks];
+    float peakValues[maxPeaks];
+    int peakCount = 0;
+    float best = 0.0f;
+
+    while (peakCount < maxPeaks)
+    {
+        // "Not positive" rather than "<= 0" so a NaN cannot stall the scan.
+        while (i <= L && ! (nsdf[(size_t) i] > 0.0f))
+            ++i;
+        if (i > L)
+            break;
+
+        int b = i;
+        float v = nsdf[(size_t) i];
+        while (i <= L && nsdf[(size_t) i] > 0.0f)
+        {
+            if (nsdf[(size_t) i] > v)
+            {
+                v = nsdf[(size_t) i];
+                b = i;
+            }
+            ++i;
+        }
+
+        if (b < L && b >= minLag)
+        {
+            peakLags[peakCount] = b;
+            peakValues[peakCount] = v;
+            ++peakCount;
+            best = std::max (best, v);
+        }
+        if (i > L)
+            break;
+    }
+
+    if (peakCount == 0)
+        return {};
+
+    int chosen = 0;
+    while (peakValues[chosen] < 0.9f * best)
+        ++chosen;
+
+    const int b = peakLags[chosen];
+    const float y0 = nsdf[(size_t) b - 1];
+    const float y1 = nsdf[(size_t) b];
+    const float y2 = nsdf[(size_t) b + 1];
+    const float den = y0 - 2.0f * y1 + y2;
+    const float delta = std::fabs (den) > 1.0e-9f ? std::clamp (0.5f * (y0 - y2) / den, -0.5f, 0.5f) : 0.0f;
+
+    NsdfPeak result;
+    result.lag = (float) b + delta;
+    result.clarity = y1 - 0.25f * (y0 - y2) * delta;
+    return result;
+}
+
+void PitchTracker::updatePitch (float frequencyHz)
+{
+    if (! hasPitch || pitchHz <= 0.0f)
+    {
+        pitchHz = frequencyHz;
+        hasPitch = true;
+        candidateHz = 0.0f;
+        return;
+    }
+
+    const float jump = std::fabs (std::log2 (frequencyHz / pitchHz));
+    if (jump > 0.9f && jump < 1.1f)
+    {
+        // About one octave: take it only when a second estimate agrees.
+        if (candidateHz > 0.0f && std::fabs (std::log2 (frequencyHz / candidateHz)) < 0.05f)
+        {
+            pitchHz = frequencyHz;
+            candidateHz = 0.0f;
+        }
+        else
+        {
+            candidateHz = frequencyHz;
+        }
+        return;
+    }
+
+    pitchHz = frequencyHz;
+    candidateHz = 0.0f;
+}
