@@ -1,0 +1,494 @@
+#include "engine/SynthEngine.h"
+#include "support/PluckedString.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+constexpr float rate = 44100.0f;
+
+std::unique_ptr<SynthEngine> preparedEngine (const EngineSettings& settings, double sampleRate = rate)
+{
+    auto engine = std::make_unique<SynthEngine>();
+    engine->setParameters (settings);
+    engine->prepare (sampleRate);
+    return engine;
+}
+
+// Only the clean bass, straight to the output: no filter, no drive.
+EngineSettings cleanBassSettings()
+{
+    EngineSettings s;
+    s.bass = 1.0f;
+    s.square = 0.0f;
+    s.sub = 0.0f;
+    s.synth = 0.0f;
+    s.filterOn = false;
+    s.drive = 0.0f;
+    s.mix = 1.0f;
+    s.level = 0.0f;
+    return s;
+}
+
+std::vector<float> sine (double frequencyHz, float amplitude, int count, double sampleRate = rate)
+{
+    std::vector<float> v ((size_t) count);
+    for (int n = 0; n < count; ++n)
+        v[(size_t) n] = amplitude * (float) std::sin (2.0 * pi * frequencyHz * n / sampleRate);
+    return v;
+}
+
+std::vector<float> run (SynthEngine& engine, const std::vector<float>& input)
+{
+    std::vector<float> out (input.size());
+    engine.processBlock (input.data(), out.data(), (int) input.size());
+    return out;
+}
+
+double rms (const std::vector<float>& v, size_t from = 0)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < v.size(); ++i)
+        sum += (double) v[i] * v[i];
+    return std::sqrt (sum / (double) (v.size() - from));
+}
+
+double dbToGain (double db) { return std::pow (10.0, db / 20.0); }
+double timeConstantCoef (double seconds, double sampleRate) { return std::exp (-1.0 / (seconds * sampleRate)); }
+} // namespace
+
+TEST (SynthEngine, PreparationLimitsTheFixedFiltersBelowNyquist)
+{
+    struct Case { double sampleRate; float dcHz, highpassHz, envelopeHz; };
+    const Case cases[] = { { 44100.0, 25.0f, 15.0f, 40.0f }, { 96000.0, 25.0f, 15.0f, 40.0f }, { 50.0, 22.5f, 15.0f, 22.5f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.sampleRate);
+        auto engine = preparedEngine (EngineSettings {}, c.sampleRate);
+        const float fs = (float) c.sampleRate;
+
+        OnePole dc, hp;
+        dc.setCutoff (c.dcHz, fs);
+        hp.setCutoff (c.highpassHz, fs);
+        EXPECT_FLOAT_EQ (engine->dcBlocker.g, dc.g);
+        EXPECT_FLOAT_EQ (engine->mainHighpass.g, hp.g);
+        EXPECT_FLOAT_EQ (engine->subHighpass.g, hp.g);
+
+        SvfLowpass envelope;
+        envelope.design (c.envelopeHz, 1.4144272f, fs);
+        EXPECT_FLOAT_EQ (engine->ampLowpass.a1, envelope.a1);
+        EXPECT_FLOAT_EQ (engine->ampLowpass.a2, envelope.a2);
+
+        EXPECT_EQ (engine->ladder.sampleRate, fs);
+        EXPECT_NEAR (engine->gateGain.coef, timeConstantCoef (0.001, c.sampleRate), 1e-6);
+        EXPECT_NEAR (engine->synthGate.coef, timeConstantCoef (0.004, c.sampleRate), 1e-6);
+        EXPECT_NEAR (engine->fallbackBlend.coef, timeConstantCoef (0.008, c.sampleRate), 1e-6);
+        EXPECT_NEAR (engine->levelSmoother.coef, timeConstantCoef (0.020, c.sampleRate), 1e-6);
+
+        // Even at an absurd rate the chain stays finite on a loud note.
+        marlek::test::PluckedString string (5.0, c.sampleRate, 0.9f);
+        for (float y : run (*engine, string.render (2000)))
+            ASSERT_TRUE (std::isfinite (y));
+    }
+}
+
+TEST (SynthEngine, PreparationStartsSettledAtTheDefaultNote)
+{
+    EngineSettings s;
+    s.level = -24.0f;
+    s.cutoff = 400.0f;
+    auto engine = preparedEngine (s);
+
+    for (const Smoother* smoother : { &engine->bassSmoother, &engine->mixSmoother, &engine->squareSmoother,
+                                      &engine->subSmoother, &engine->synthSmoother, &engine->waveSmoother,
+                                      &engine->cutoffSmoother, &engine->resonanceSmoother, &engine->sweepSmoother,
+                                      &engine->driveSmoother, &engine->levelSmoother, &engine->enabledSmoother,
+                                      &engine->detuneSmoother, &engine->lfoDepthSmoother, &engine->filterOnSmoother })
+        EXPECT_EQ (smoother->current, smoother->target);
+    EXPECT_NEAR (engine->levelSmoother.current, 0.0631, 1e-4);
+    EXPECT_NEAR (std::exp2 (engine->cutoffSmoother.current), 400.0, 1e-2);
+
+    for (const Smoother* gate : { &engine->gateGain, &engine->synthGate, &engine->fallbackBlend })
+        EXPECT_EQ (gate->current, 0.0f);
+
+    EXPECT_NEAR (std::exp2 (engine->logPitch), 110.0, 1e-3);
+    EXPECT_TRUE (engine->awaitingPitch);
+    EXPECT_FALSE (engine->gateOpen);
+
+    // The reset's retune already took one 30 % step from 300 Hz towards 250 Hz.
+    EXPECT_NEAR (engine->prefilterCutoff, 285.0f, 1e-3f);
+    Butterworth4 prefilter;
+    designButterworth4 (prefilter, 285.0f, rate);
+    EXPECT_FLOAT_EQ (engine->dividerPrefilter.stage1.a1, prefilter.stage1.a1);
+    EXPECT_FLOAT_EQ (engine->dividerPrefilter.stage2.a1, prefilter.stage2.a1);
+    SvfLowpass sub;
+    sub.design (200.0f, 1.4144272f, rate);
+    EXPECT_FLOAT_EQ (engine->subLowpass.a1, sub.a1);
+    EXPECT_FLOAT_EQ (engine->subLowpass.a3, sub.a3);
+}
+
+TEST (SynthEngine, ParametersMapToGainsThresholdsAndTimeConstants)
+{
+    struct Case
+    {
+        const char* what;
+        void (*apply) (EngineSettings&);
+        float (*read) (const SynthEngine&);
+        double expected;
+        double tolerance;
+    };
+    const double halfMsCoef = timeConstantCoef (0.0005, rate);
+    const Case cases[] = {
+        { "drive 0 is unity gain", [] (EngineSettings& s) { s.drive = 0.0f; }, [] (const SynthEngine& e) { return e.driveSmoother.target; }, 1.0, 1e-6 },
+        { "drive 1 is +30 dB", [] (EngineSettings& s) { s.drive = 1.0f; }, [] (const SynthEngine& e) { return e.driveSmoother.target; }, 31.6228, 1e-3 },
+        { "level -24 dB", [] (EngineSettings& s) { s.level = -24.0f; }, [] (const SynthEngine& e) { return e.levelSmoother.target; }, dbToGain (-24.0), 1e-5 },
+        { "level +12 dB", [] (EngineSettings& s) { s.level = 12.0f; }, [] (const SynthEngine& e) { return e.levelSmoother.target; }, 3.98107, 1e-4 },
+        { "gate -60 dB", [] (EngineSettings& s) { s.gate = -60.0f; }, [] (const SynthEngine& e) { return e.gateThreshold; }, 0.001, 1e-8 },
+        { "gate -80 dB", [] (EngineSettings& s) { s.gate = -80.0f; }, [] (const SynthEngine& e) { return e.gateThreshold; }, 0.0001, 1e-9 },
+        { "gate -30 dB", [] (EngineSettings& s) { s.gate = -30.0f; }, [] (const SynthEngine& e) { return e.gateThreshold; }, 0.0316228, 1e-6 },
+        { "glide 0 still smooths over 0.5 ms", [] (EngineSettings& s) { s.glide = 0.0f; }, [] (const SynthEngine& e) { return e.glideCoef; }, halfMsCoef, 1e-6 },
+        { "glide 100 ms", [] (EngineSettings& s) { s.glide = 100.0f; }, [] (const SynthEngine& e) { return e.glideCoef; }, timeConstantCoef (0.1, rate), 1e-6 },
+        { "attack 0.2 ms is raised to 0.5 ms", [] (EngineSettings& s) { s.attack = 0.2f; }, [] (const SynthEngine& e) { return e.sweepFollower.attackCoef; }, halfMsCoef, 1e-6 },
+        { "decay 0 releases at once", [] (EngineSettings& s) { s.decay = 0.0f; }, [] (const SynthEngine& e) { return e.sweepFollower.releaseCoef; }, 0.0, 0.0 },
+        { "LFO rate above 50 Hz is 50 Hz", [] (EngineSettings& s) { s.lfoRate = 80.0f; }, [] (const SynthEngine& e) { return e.lfoIncrement * e.sampleRate; }, 50.0, 1e-3 },
+        { "negative LFO rate stops the LFO", [] (EngineSettings& s) { s.lfoRate = -3.0f; }, [] (const SynthEngine& e) { return e.lfoIncrement; }, 0.0, 0.0 },
+        { "LFO phase 2.25 is 0.25", [] (EngineSettings& s) { s.lfoPhase = 2.25f; }, [] (const SynthEngine& e) { return e.lfoPosition; }, 0.25, 1e-6 },
+        { "filter mode 5 plays as high-pass", [] (EngineSettings& s) { s.filterMode = 5; }, [] (const SynthEngine& e) { return (float) e.ladder.mode; }, 2.0, 0.0 },
+        { "mix above 1 is 1", [] (EngineSettings& s) { s.mix = 1.7f; }, [] (const SynthEngine& e) { return e.mixSmoother.target; }, 1.0, 0.0 },
+        { "cutoff below 20 Hz is 20 Hz", [] (EngineSettings& s) { s.cutoff = 3.0f; }, [] (const SynthEngine& e) { return std::exp2 (e.cutoffSmoother.target); }, 20.0, 1e-3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto engine = preparedEngine (EngineSettings {});
+        engine->lfoPosition = 0.6f;
+        EngineSettings s;
+        c.apply (s);
+        engine->setParameters (s);
+        EXPECT_NEAR (c.read (*engine), c.expected, c.tolerance);
+    }
+}
+
+TEST (SynthEngine, FreeRunningLfoKeepsItsPosition)
+{
+    auto engine = preparedEngine (EngineSettings {});
+    engine->lfoPosition = 0.6f;
+    EngineSettings s;
+    s.lfoPhase = -0.5f;
+    engine->setParameters (s);
+    EXPECT_EQ (engine->lfoPosition, 0.6f);
+}
+
+TEST (SynthEngine, TrackingFiltersSettleAroundTheTrackedNote)
+{
+    struct Case { bool hasPitch; float pitchHz; float prefilterHz; float subHz; };
+    const Case cases[] = { { false, 0.0f, 250.0f, 200.0f }, { true, 41.2f, 61.8f, 37.08f }, { true, 600.0f, 700.0f, 500.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pitchHz);
+        auto engine = preparedEngine (EngineSettings {});
+        engine->tracker.hasPitch = c.hasPitch;
+        engine->tracker.pitchHz = c.pitchHz;
+
+        engine->retuneTrackingFilters();
+        const float firstStep = engine->prefilterCutoff - 285.0f;
+        EXPECT_NEAR (firstStep, 0.3f * (c.prefilterHz - 285.0f), 1e-3f);
+
+        for (int i = 0; i < 200; ++i)
+            engine->retuneTrackingFilters();
+        EXPECT_NEAR (engine->prefilterCutoff, c.prefilterHz, 1e-3f);
+
+        Butterworth4 prefilter;
+        designButterworth4 (prefilter, c.prefilterHz, rate);
+        EXPECT_NEAR (engine->dividerPrefilter.stage1.a2, prefilter.stage1.a2, 1e-6f);
+        SvfLowpass sub;
+        sub.design (c.subHz, 1.4144272f, rate);
+        EXPECT_NEAR (engine->subLowpass.a2, sub.a2, 1e-6f);
+    }
+}
+
+TEST (SynthEngine, SwitchedOffItPassesTheInputUnchanged)
+{
+    EngineSettings s;
+    s.square = 1.0f;
+    s.sub = 1.0f;
+    s.drive = 1.0f;
+    s.level = 12.0f;
+    s.mix = 0.5f;
+    auto engine = preparedEngine (s);
+
+    marlek::test::PluckedString string (82.4, rate, 0.6f, 0.4);
+    run (*engine, string.render (4410));
+    s.enabled = false;
+    engine->setParameters (s);
+
+    // The 20 ms crossfade has long died out after a second.
+    run (*engine, string.render (44100));
+    const auto input = string.render (4096);
+    const auto output = run (*engine, input);
+    for (size_t i = 0; i < input.size(); ++i)
+        ASSERT_NEAR (output[i], input[i], 1e-9f) << "sample " << i;
+
+    // The engine kept running while off, so switching on needs no new onset.
+    EXPECT_TRUE (engine->gateOpen);
+    EXPECT_FALSE (engine->awaitingPitch);
+}
+
+TEST (SynthEngine, MixIsAnEqualPowerCrossfadeWithTheLevelOnBoth)
+{
+    // A quiet 440 Hz tone under a -30 dB gate: only the clean bass sounds, so
+    // the wet signal is nearly the input.
+    const auto input = sine (440.0, 0.01f, 8820);
+    const double level = dbToGain (6.0);
+    std::vector<float> outputs[3];
+    const float mixes[3] = { 0.0f, 0.5f, 1.0f };
+    for (int i = 0; i < 3; ++i)
+    {
+        auto s = cleanBassSettings();
+        s.gate = -30.0f;
+        s.level = 6.0f;
+        s.mix = mixes[i];
+        auto engine = preparedEngine (s);
+        outputs[i] = run (*engine, input);
+    }
+
+    for (size_t n = 0; n < input.size(); ++n)
+    {
+        ASSERT_NEAR (outputs[0][n], level * input[n], 1e-7) << "dry only, sample " << n;
+        ASSERT_NEAR (outputs[1][n], std::sqrt (0.5) * (outputs[0][n] + outputs[2][n]), 1e-6) << "half, sample " << n;
+    }
+    EXPECT_NEAR (rms (outputs[2], 4410) / rms (input, 4410), level, 0.03 * level);
+}
+
+TEST (SynthEngine, ClosedGateSilencesTheVoicesButNotTheCleanBass)
+{
+    struct Case { const char* what; float bass; float voices; double expectedRatio; double tolerance; };
+    const Case cases[] = {
+        { "clean bass alone", 1.0f, 0.0f, 1.0, 0.03 },
+        { "voices alone stay silent", 0.0f, 1.0f, 0.0, 1e-3 },
+        { "clean bass with every voice up", 1.0f, 1.0f, 1.0, 0.03 },
+    };
+    const auto input = sine (440.0, 0.01f, 22050);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto s = cleanBassSettings();
+        s.gate = -30.0f;
+        s.bass = c.bass;
+        s.square = s.sub = s.synth = c.voices;
+        auto engine = preparedEngine (s);
+
+        std::vector<float> output;
+        for (size_t start = 0; start < input.size(); start += 64)
+        {
+            std::vector<float> block (input.begin() + (long) start, input.begin() + (long) (start + 64));
+            const auto out = run (*engine, block);
+            output.insert (output.end(), out.begin(), out.end());
+            ASSERT_FALSE (engine->gateOpen);
+            ASSERT_FALSE (engine->gateLedOn.load());
+        }
+        EXPECT_NEAR (rms (output, 4410) / rms (input, 4410), c.expectedRatio, c.tolerance);
+    }
+}
+
+TEST (SynthEngine, PluckOpensTheGateAndTheFallbackHandsOverToTheTrackedNote)
+{
+    EngineSettings s;
+    s.glide = 400.0f; // a glide into the first note would be plain to see
+    auto engine = preparedEngine (s);
+    const auto silence = std::vector<float> (500, 0.0f);
+    run (*engine, silence);
+
+    marlek::test::PluckedString string (110.0, rate, 0.5f);
+    int onsetSample = -1, trackedSample = -1;
+    for (int n = 0; n < 8820 && trackedSample < 0; ++n)
+    {
+        const float followerBefore = engine->gateFollower.env;
+        engine->processSample (string.next());
+        if (onsetSample < 0 && engine->gateOpen)
+        {
+            onsetSample = n;
+            EXPECT_LE (followerBefore, engine->gateThreshold);
+            EXPECT_GT (engine->gateFollower.env, engine->gateThreshold);
+        }
+        if (onsetSample >= 0 && ! engine->tracker.hasPitch)
+        {
+            // Until the first estimate the synth voice is the input-derived wave.
+            ASSERT_EQ (engine->fallbackBlend.current, 1.0f) << "sample " << n;
+            ASSERT_TRUE (engine->awaitingPitch);
+        }
+        if (engine->tracker.hasPitch)
+        {
+            trackedSample = n;
+            EXPECT_FALSE (engine->awaitingPitch);
+            EXPECT_EQ (engine->logPitch, std::log2 (engine->tracker.pitchHz)) << "no glide into a new note";
+            EXPECT_NEAR (engine->tracker.pitchHz, 110.0f, 2.0f);
+            EXPECT_LT (engine->fallbackBlend.current, 1.0f);
+        }
+    }
+    ASSERT_GE (onsetSample, 0);
+    ASSERT_GT (trackedSample, onsetSample);
+    EXPECT_LT (onsetSample, (int) (0.002 * rate)) << "the gate opens within the pluck's attack";
+
+    // Five 8 ms time constants later the oscillators have taken over.
+    for (int n = 0; n < (int) (0.040 * rate); ++n)
+        engine->processSample (string.next());
+    EXPECT_LT (engine->fallbackBlend.current, 0.01f);
+}
+
+TEST (SynthEngine, ReattackRetracksWithoutTheFallbackAndGlidesToTheNewNote)
+{
+    EngineSettings s;
+    s.glide = 60.0f;
+    auto engine = preparedEngine (s);
+    marlek::test::PluckedString string (110.0, rate, 0.5f);
+    for (int n = 0; n < (int) (0.5 * rate); ++n)
+        engine->processSample (string.next());
+    ASSERT_TRUE (engine->tracker.hasPitch);
+    ASSERT_NEAR (std::exp2 (engine->logPitch), 110.0, 2.0);
+
+    // Pluck D3 over the ringing A2.
+    const double newNoteHz = 146.83;
+    string.frequencyHz = newNoteHz;
+    string.pluck();
+    bool restarted = false, retracked = false;
+    for (int n = 0; n < (int) (0.3 * rate) && ! retracked; ++n)
+    {
+        engine->processSample (string.next());
+        ASSERT_TRUE (engine->gateOpen) << "a re-attack is no new onset";
+        ASSERT_FALSE (engine->awaitingPitch);
+        ASSERT_LT (engine->fallbackBlend.current, 1e-3f) << "the fallback wave stays away";
+        if (! engine->tracker.hasPitch)
+        {
+            if (! restarted)
+            {
+                EXPECT_LT (n, (int) (0.010 * rate)) << "the restart follows the pluck";
+            }
+            restarted = true;
+            ASSERT_NEAR (std::exp2 (engine->logPitch), 110.0, 2.0) << "the old note holds until the new estimate";
+        }
+        else if (restarted)
+        {
+            retracked = true;
+            EXPECT_NEAR (engine->tracker.pitchHz, newNoteHz, 3.0);
+            EXPECT_GT (std::log2 (newNoteHz) - engine->logPitch, 0.3) << "no jump: it glides";
+        }
+    }
+    ASSERT_TRUE (restarted);
+    ASSERT_TRUE (retracked);
+
+    for (int n = 0; n < (int) (0.4 * rate); ++n)
+        engine->processSample (string.next());
+    EXPECT_NEAR (engine->logPitch, std::log2 (newNoteHz), 0.02);
+}
+
+TEST (SynthEngine, NoteLampFollowsTheSynthGateAtBlockEnds)
+{
+    constexpr int blockSize = 32;
+    auto s = EngineSettings {};
+    auto blockwise = preparedEngine (s);
+    auto reference = preparedEngine (s);
+
+    marlek::test::PluckedString string (110.0, rate, 0.5f);
+    std::vector<float> input (1000, 0.0f);
+    const auto note = string.render ((int) (0.3 * rate));
+    input.insert (input.end(), note.begin(), note.end());
+    input.resize (input.size() + (size_t) (0.3 * rate), 0.0f);
+    input.resize (input.size() / blockSize * blockSize);
+
+    // The same engine sample by sample shows where the gate and the synth gate switch.
+    int onset = -1, halfOpen = -1, close = -1;
+    for (int n = 0; n < (int) input.size(); ++n)
+    {
+        reference->processSample (input[(size_t) n]);
+        if (onset < 0 && reference->gateOpen)
+            onset = n;
+        if (halfOpen < 0 && reference->synthGate.current > 0.5f)
+            halfOpen = n;
+        if (onset >= 0 && close < 0 && ! reference->gateOpen)
+            close = n;
+    }
+    ASSERT_GE (onset, 0);
+    ASSERT_GT (close, halfOpen);
+    // A 4 ms one-pole passes half way after 4 ms * ln 2.
+    EXPECT_NEAR ((halfOpen - onset) / rate, 0.004 * std::log (2.0), 0.0001);
+
+    for (int b = 0; b < (int) input.size() / blockSize; ++b)
+    {
+        std::vector<float> out (blockSize);
+        blockwise->processBlock (input.data() + b * blockSize, out.data(), blockSize);
+        const int lastSample = b * blockSize + blockSize - 1;
+        const bool expectedOn = lastSample >= halfOpen && lastSample < close;
+        ASSERT_EQ (blockwise->gateLedOn.load(), expectedOn) << "block " << b;
+    }
+}
+
+TEST (SynthEngine, SubJoinsAfterTheFilterInBandAndHighPass)
+{
+    struct Case { const char* what; bool filterOn; int mode; float cutoffHz; };
+    const Case cases[] = {
+        { "filter off", false, 0, 1000.0f },
+        { "high-pass at 8 kHz", true, 2, 8000.0f },
+        { "band-pass at 8 kHz", true, 1, 8000.0f },
+        { "low-pass at 20 Hz", true, 0, 20.0f },
+    };
+    const auto input = sine (82.4, 0.3f, (int) (1.5 * rate));
+
+    double results[4] {};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE (cases[i].what);
+        EngineSettings s;
+        s.bass = s.square = s.synth = 0.0f;
+        s.sub = 1.0f;
+        s.sweep = 0.0f;
+        s.resonance = 0.0f;
+        s.drive = 0.0f;
+        s.mix = 1.0f;
+        s.filterOn = cases[i].filterOn;
+        s.filterMode = cases[i].mode;
+        s.cutoff = cases[i].cutoffHz;
+        auto engine = preparedEngine (s);
+        results[i] = rms (run (*engine, input), (size_t) rate);
+    }
+    ASSERT_GT (results[0], 0.05) << "the sub sounds";
+    EXPECT_GT (results[1] / results[0], 0.8);
+    EXPECT_GT (results[2] / results[0], 0.8);
+    EXPECT_LT (results[3] / results[0], 0.2) << "the low-pass runs the sub through the ladder";
+}
+
+TEST (SynthEngine, FullDetuneSetsTheOscillatorsFortyCentsApartAndKeepsTheLoudness)
+{
+    const auto input = sine (110.0, 0.3f, (int) (1.5 * rate));
+    double loudness[2] {};
+    for (int i = 0; i < 2; ++i)
+    {
+        EngineSettings s;
+        s.bass = s.square = s.sub = 0.0f;
+        s.synth = 1.0f;
+        s.wave = 1.0f / 3.0f;
+        s.detune = (float) i;
+        s.filterOn = false;
+        s.drive = 0.0f;
+        s.mix = 1.0f;
+        auto engine = preparedEngine (s);
+        loudness[i] = rms (run (*engine, input), (size_t) (0.5 * rate));
+
+        const double cents = 1200.0 * std::log2 (engine->oscUp.increment / engine->oscDown.increment);
+        EXPECT_NEAR (cents, 40.0 * i, 0.05);
+        const double centreHz = std::sqrt ((double) engine->oscUp.increment * engine->oscDown.increment) * rate;
+        EXPECT_NEAR (centreHz, 110.0, 2.0);
+    }
+    // Two beating saws at 0.7 each carry about the power of one full saw;
+    // a plain half-sum would lose 3 dB.
+    EXPECT_NEAR (loudness[1] / loudness[0], std::sqrt (2.0) * 0.7, 0.06);
+}
