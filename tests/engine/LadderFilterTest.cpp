@@ -69,32 +69,39 @@ TEST (LadderFilter, WithoutResonanceIsFourOnePolesAfterTheTanhStage)
 
 TEST (LadderFilter, SmallSignalResponsesMatchTheirAnalyticForms)
 {
-    // With k = 0 and a small input the tanh is linear; with the prewarped
-    // ratio r and the one-pole H = 1 / (1 + jr), the three outputs are
-    // H^4 (low-pass), 4 H^2 (1 - H)^2 (band-pass) and (1 - H)^2 (high-pass).
-    struct Case { int mode; int frequencyHz; };
+    // With a small input the tanh is linear. With the prewarped ratio r and
+    // the one-pole H = 1 / (1 + jr), the loop gives u = gain * x / (1 + k H^4)
+    // and the outputs are H^4 u (low-pass), 4 H^2 (1 - H)^2 u (band-pass) and
+    // (1 - H)^2 u (high-pass).
+    struct Case { int mode; float resonance; int frequencyHz; };
     const Case cases[] = {
-        { 0, 100 }, { 0, 1000 }, { 0, 4000 }, { 1, 250 }, { 1, 1000 },
-        { 1, 4000 }, { 2, 250 }, { 2, 1000 }, { 2, 8000 },
+        { 0, 0.0f, 100 },  { 0, 0.0f, 1000 }, { 0, 0.0f, 4000 }, { 1, 0.0f, 250 },  { 1, 0.0f, 1000 },
+        { 1, 0.0f, 4000 }, { 2, 0.0f, 250 },  { 2, 0.0f, 1000 }, { 2, 0.0f, 8000 }, { 0, 0.5f, 300 },
+        { 0, 0.5f, 1000 }, { 0, 0.8f, 1000 }, { 0, 0.8f, 2000 }, { 1, 0.8f, 1000 }, { 1, 0.5f, 700 },
+        { 2, 0.8f, 1000 }, { 2, 0.5f, 5000 },
     };
     const float cutoffHz = 1000.0f;
     const int sampleRate = 48000;
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << "mode " << c.mode << " at " << c.frequencyHz << " Hz");
+        SCOPED_TRACE (testing::Message() << "mode " << c.mode << ", resonance " << c.resonance << " at " << c.frequencyHz << " Hz");
         LadderFilter ladder;
         ladder.sampleRate = (float) sampleRate;
         ladder.mode = c.mode;
-        ladder.tune (cutoffHz, 0.0f);
-        const double amplitude = 1e-3;
-        const auto measured = steadySineGain ([&] (float x) { return ladder.process (x); }, c.frequencyHz, sampleRate, amplitude);
+        ladder.tune (cutoffHz, c.resonance);
+        const double amplitude = 1e-4;
+        const auto measured = steadySineGain ([&] (float x) { return ladder.process (x); }, c.frequencyHz, sampleRate, amplitude, 1.0);
 
+        const double k = 4.1 * c.resonance;
+        const double inputGain = c.mode == 0 ? 1.0 + 0.7 * k : 1.0 + 0.25 * k;
         const double r = std::tan (pi * c.frequencyHz / sampleRate) / std::tan (pi * cutoffHz / sampleRate);
         const std::complex<double> h = 1.0 / std::complex<double> (1.0, r);
-        const std::complex<double> expected = c.mode == 0 ? std::pow (h, 4)
-                                            : c.mode == 1 ? 4.0 * h * h * (1.0 - h) * (1.0 - h)
-                                                          : (1.0 - h) * (1.0 - h);
+        const std::complex<double> u = inputGain / (1.0 + k * std::pow (h, 4));
+        const std::complex<double> expected = c.mode == 0 ? std::pow (h, 4) * u
+                                            : c.mode == 1 ? 4.0 * h * h * (1.0 - h) * (1.0 - h) * u
+                                                          : (1.0 - h) * (1.0 - h) * u;
         EXPECT_NEAR (toDb (std::abs (measured)), toDb (std::abs (expected)), 0.05);
+        EXPECT_NEAR (std::arg (measured / expected), 0.0, 5e-3);
     }
 }
 
