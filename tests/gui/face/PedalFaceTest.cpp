@@ -1,0 +1,84 @@
+#include "gui/face/FaceWear.h"
+#include "gui/face/PedalFace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace marlek::gui;
+
+namespace
+{
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < da.height; ++y)
+        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (da.width * da.pixelStride)) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST (PedalFace, ImageSizeRoundsTheScaledDesignSize)
+{
+    struct Case { float scale; int width, height; };
+    // 826 x 1.25 = 1032.5 rounds to the even 1032.
+    const Case cases[] = { { 1.25f, 1125, 1032 }, { 1.5f, 1350, 1239 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale);
+        const auto face = renderPedalBackground (c.scale);
+        EXPECT_EQ (face.getWidth(), c.width);
+        EXPECT_EQ (face.getHeight(), c.height);
+        EXPECT_EQ (face.getFormat(), juce::Image::ARGB);
+    }
+}
+
+TEST (PedalFace, TwoRenderingsGiveIdenticalOpaquePixels)
+{
+    const auto first = renderPedalBackground (1.0f);
+    const auto second = renderPedalBackground (1.0f);
+    ASSERT_EQ (first.getWidth(), 900);
+    ASSERT_EQ (first.getHeight(), 826);
+    EXPECT_TRUE (samePixels (first, second));
+
+    const juce::Image::BitmapData pixels (first, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            ASSERT_EQ (pixels.getPixelColour (x, y).getAlpha(), 255) << x << ", " << y;
+
+    // Paint red inside the enclosure, dark backdrop outside it.
+    const auto paint = first.getPixelAt (450, 300);
+    EXPECT_GT (paint.getRed(), paint.getGreen() + 40);
+    const auto backdrop = first.getPixelAt (5, 5);
+    EXPECT_LT (backdrop.getRed(), 40);
+    EXPECT_LT (std::abs (backdrop.getRed() - backdrop.getBlue()), 8);
+}
+
+TEST (PedalFace, FirstMottlingBlotOfTheSeededStream)
+{
+    juce::Random rng (faceRandomSeed);
+    const auto blot = nextMottlingBlot (rng);
+
+    EXPECT_EQ (blot.colour.getARGB(), 0x11000000u);
+    EXPECT_NEAR (blot.centre.x, 235.20f, 0.005f);
+    EXPECT_NEAR (blot.centre.y, 157.76f, 0.005f);
+    EXPECT_NEAR (blot.radius, 162.06f, 0.005f);
+}
+
+TEST (PedalFace, EnclosureOutlineIsTheBodyWithRoundedCorners)
+{
+    const auto outline = enclosurePath (0.0f);
+    EXPECT_EQ (outline.getBounds(), juce::Rectangle<float> (22.0f, 18.0f, 856.0f, 790.0f));
+    EXPECT_TRUE (outline.contains (23.0f, 400.0f));
+    EXPECT_TRUE (outline.contains (450.0f, 807.0f));
+    EXPECT_FALSE (outline.contains (24.0f, 20.0f)); // cut off by the corner
+    EXPECT_FALSE (outline.contains (876.0f, 806.0f));
+
+    EXPECT_EQ (enclosurePath (2.5f).getBounds(), juce::Rectangle<float> (24.5f, 20.5f, 851.0f, 785.0f));
+    EXPECT_TRUE (enclosurePath (500.0f).getBounds().isEmpty());
+}
