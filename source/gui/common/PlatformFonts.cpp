@@ -40,18 +40,34 @@ juce::Typeface::Ptr loadStandin (Standin which)
     return juce::Typeface::createSystemTypefaceFor (d.bytes, (size_t) d.size);
 }
 
-// Each stand-in is parsed once and kept for the life of the process; fonts
-// made from it share the one typeface object.
+// Each stand-in is parsed once and shared by every font made from it. The
+// set is released when JUCE shuts down, together with JUCE's own font caches.
+class StandinTypefaces : private juce::DeletedAtShutdown
+{
+public:
+    ~StandinTypefaces() override { clearSingletonInstance(); }
+
+    juce::Typeface::Ptr get (Standin which)
+    {
+        const juce::ScopedLock sl (lock);
+        auto& face = faces[(size_t) which];
+        if (face == nullptr)
+            face = loadStandin (which);
+        return face;
+    }
+
+    JUCE_DECLARE_SINGLETON (StandinTypefaces, false)
+
+private:
+    juce::CriticalSection lock;
+    std::array<juce::Typeface::Ptr, (size_t) Standin::count> faces;
+};
+
+JUCE_IMPLEMENT_SINGLETON (StandinTypefaces)
+
 juce::Typeface::Ptr standinTypeface (Standin which)
 {
-    static const std::array<juce::Typeface::Ptr, (size_t) Standin::count> faces = []
-    {
-        std::array<juce::Typeface::Ptr, (size_t) Standin::count> all;
-        for (size_t i = 0; i < all.size(); ++i)
-            all[i] = loadStandin ((Standin) i);
-        return all;
-    }();
-    return faces[(size_t) which];
+    return StandinTypefaces::getInstance()->get (which);
 }
 
 bool styleIsBold (const juce::String& style)
