@@ -38,11 +38,17 @@ TEST (HostedVst3, publishesTheParametersWithTheirTextsAndTheWrapperBypass)
                                             "Glide", "Detune", "Cutoff", "Resonance", "Filter Mode", "Filter On",
                                             "Sweep", "Attack", "Decay", "LFO Rate", "LFO Sync", "LFO Division",
                                             "LFO Depth", "Drive", "Gate", "Mix", "Level", "On" };
+    // The wrapper adds its bypass and, since there are several programs, its
+    // program-change parameter after ours.
     const auto& params = plugin->getParameters();
-    ASSERT_EQ (params.size(), expectedNames.size() + 1);
+    ASSERT_GE (params.size(), expectedNames.size() + 1);
     for (int i = 0; i < expectedNames.size(); ++i)
         EXPECT_EQ (params[i]->getName (1024), expectedNames[i]) << i;
-    EXPECT_EQ (params.getLast()->getName (1024), "Bypass");
+    juce::StringArray wrapperNames;
+    for (int i = expectedNames.size(); i < params.size(); ++i)
+        wrapperNames.add (params[i]->getName (1024));
+    EXPECT_TRUE (wrapperNames.contains ("Bypass")) << wrapperNames.joinIntoString (", ");
+    EXPECT_LE (wrapperNames.size(), 2) << wrapperNames.joinIntoString (", ");
 
     const struct { const char* name; const char* text; } defaults[] = {
         { "Cutoff", "1.00 kHz" }, { "Sweep", "+50 %" }, { "Wave", "Saw" }, { "Gate", "-62.0 dB" },
