@@ -14,37 +14,76 @@ constexpr int maxPeaks = 64;
 constexpr double lowestSampleRate = 1000.0;
 constexpr double highestSampleRate = 1.0e6;
 
-// r[tau] = sum over j < n - tau of x[j + tau] * x[j], for tau = firstLag .. lastLag.
-// Eight lags are accumulated side by side so the inner loop is a plain
-// vector multiply-add over contiguous samples; the leftover products of the
-// shorter overlaps are added afterwards.
-void autocorrelate (const float* __restrict x, int n, int firstLag, int lastLag, float* __restrict r)
+// The autocorrelation r[tau] = sum over j < n - tau of x[j + tau] * x[j] is
+// computed for a block of consecutive lags at a time: the block's sums sit
+// side by side, so the inner loop is a plain vector multiply-add of x[j]
+// with contiguous samples. The short overlaps at the end of the buffer read a
+// zero-padded copy of its last samples instead of needing per-lag bounds.
+constexpr int wideBlock = 32;
+constexpr int tailPadding = 2 * wideBlock;
+
+struct PaddedTail
 {
-    constexpr int lanes = 8;
-    int tau = firstLag;
-    for (; tau + lanes - 1 <= lastLag; tau += lanes)
+    float samples[tailPadding + wideBlock] = {};
+    int base = 0; // index in x of samples[0]
+};
+
+template <int lanes>
+void correlateBlock (const float* __restrict x, int n, int tau, const PaddedTail& tail, float* __restrict acc)
+{
+    for (int k = 0; k < lanes; ++k)
+        acc[k] = 0.0f;
+
+    // j below this keeps every lag of the block inside the buffer.
+    const int shared = std::max (0, n - (tau + lanes - 1));
+    for (int j = 0; j < shared; ++j)
     {
-        float acc[lanes] = {};
-        const int shared = n - (tau + lanes - 1);
-        for (int j = 0; j < shared; ++j)
-        {
-            const float xj = x[j];
-            const float* shifted = x + j + tau;
-            for (int k = 0; k < lanes; ++k)
-                acc[k] += shifted[k] * xj;
-        }
+        const float xj = x[j];
+        const float* shifted = x + j + tau;
         for (int k = 0; k < lanes; ++k)
-            for (int j = shared; j < n - tau - k; ++j)
-                acc[k] += x[j + tau + k] * x[j];
-        for (int k = 0; k < lanes; ++k)
-            r[tau + k] = acc[k];
+            acc[k] += shifted[k] * xj;
     }
-    for (; tau <= lastLag; ++tau)
+    for (int j = shared; j < n - tau; ++j)
     {
-        float acc = 0.0f;
-        for (int j = 0; j < n - tau; ++j)
-            acc += x[j + tau] * x[j];
-        r[tau] = acc;
+        const float xj = x[j];
+        const float* shifted = tail.samples + (j + tau - tail.base);
+        for (int k = 0; k < lanes; ++k)
+            acc[k] += shifted[k] * xj;
+    }
+}
+
+// Fills r[1 .. lastLag]; lastLag < n.
+void autocorrelate (const float* __restrict x, int n, int lastLag, float* __restrict r)
+{
+    if (n < tailPadding)
+    {
+        for (int tau = 1; tau <= lastLag; ++tau)
+        {
+            float sum = 0.0f;
+            for (int j = 0; j < n - tau; ++j)
+                sum += x[j + tau] * x[j];
+            r[tau] = sum;
+        }
+        return;
+    }
+
+    PaddedTail tail;
+    tail.base = n - tailPadding;
+    std::copy (x + tail.base, x + n, tail.samples);
+
+    float acc[wideBlock];
+    int tau = 1;
+    for (; tau + wideBlock - 1 <= lastLag; tau += wideBlock)
+    {
+        correlateBlock<wideBlock> (x, n, tau, tail, acc);
+        std::copy (acc, acc + wideBlock, r + tau);
+    }
+    // The remaining lags in narrow blocks; the last one may overshoot lastLag.
+    constexpr int narrowBlock = 8;
+    for (; tau <= lastLag; tau += narrowBlock)
+    {
+        correlateBlock<narrowBlock> (x, n, tau, tail, acc);
+        std::copy (acc, acc + std::min (narrowBlock, lastLag - tau + 1), r + tau);
     }
 }
 } // namespace
@@ -161,7 +200,7 @@ NsdfPeak PitchTracker::findNsdfPeak (int length, int largestLag)
         m += (double) x[j] * x[j];
     m *= 2.0;
 
-    autocorrelate (x, n, 1, lastLag, nsdf.data());
+    autocorrelate (x, n, lastLag, nsdf.data());
 
     nsdf[0] = 1.0f;
     for (int tau = 1; tau <= lastLag; ++tau)

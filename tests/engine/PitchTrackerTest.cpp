@@ -195,28 +195,31 @@ TEST (PitchTracker, NsdfMatchesTheDirectDefinition)
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
     PitchTracker tracker = preparedTracker (44100.0);
 
-    // Lengths and lag limits that exercise both the blocked and leftover lags.
-    const int lengths[] = { 7, 23, 64, 131, 300, 528 };
+    // Lengths and lag limits that exercise the short-buffer path, the wide and
+    // narrow lag blocks and lags whose overlap is only a few samples.
+    const int lengths[] = { 7, 23, 63, 64, 97, 131, 300, 528 };
     for (int n : lengths)
-    {
-        SCOPED_TRACE (n);
-        for (int j = 0; j < n; ++j)
-            tracker.analysisBuffer[(size_t) j] = noise (random) + 0.4f * (float) std::sin (0.3 * j);
-        const int largestLag = std::min ((int) (0.6f * (float) n), tracker.maxLag);
-        tracker.findNsdfPeak (n, largestLag);
-
-        const std::vector<float>& x = tracker.analysisBuffer;
-        for (int tau = 1; tau <= std::min (largestLag + 1, n - 1); ++tau)
+        for (bool longestLags : { false, true })
         {
-            double r = 0.0, m = 0.0;
-            for (int j = 0; j + tau < n; ++j)
+            SCOPED_TRACE (testing::Message() << "n " << n << (longestLags ? ", longest lags" : ""));
+            for (int j = 0; j < n; ++j)
+                tracker.analysisBuffer[(size_t) j] = noise (random) + 0.4f * (float) std::sin (0.3 * j);
+            const int largestLag = longestLags ? std::min (n - 2, tracker.maxLag)
+                                               : std::min ((int) (0.6f * (float) n), tracker.maxLag);
+            tracker.findNsdfPeak (n, largestLag);
+
+            const std::vector<float>& x = tracker.analysisBuffer;
+            for (int tau = 1; tau <= std::min (largestLag + 1, n - 1); ++tau)
             {
-                r += (double) x[(size_t) j] * x[(size_t) (j + tau)];
-                m += (double) x[(size_t) j] * x[(size_t) j] + (double) x[(size_t) (j + tau)] * x[(size_t) (j + tau)];
+                double r = 0.0, m = 0.0;
+                for (int j = 0; j + tau < n; ++j)
+                {
+                    r += (double) x[(size_t) j] * x[(size_t) (j + tau)];
+                    m += (double) x[(size_t) j] * x[(size_t) j] + (double) x[(size_t) (j + tau)] * x[(size_t) (j + tau)];
+                }
+                EXPECT_NEAR (tracker.nsdf[(size_t) tau], 2.0 * r / m, 1.0e-4) << "lag " << tau;
             }
-            EXPECT_NEAR (tracker.nsdf[(size_t) tau], 2.0 * r / m, 1.0e-4) << "lag " << tau;
         }
-    }
 }
 
 TEST (PitchTracker, NsdfPositiveAtEveryLagFindsNoPeak)
