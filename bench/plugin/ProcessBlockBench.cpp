@@ -1,0 +1,80 @@
+// Whole-processor cost of MarlekAudioProcessor::processBlock on a played bass
+// line, per sample and as a share of one core in real time.
+#include "processor/MarlekAudioProcessor.h"
+#include "../../tests/support/PluckedString.h" // shared test fixture
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Notes, re-plucks of a ringing note, a fast repeated note, octave jumps and rests.
+std::vector<float> playedBassLine (double sampleRate)
+{
+    struct Note { double hz; double seconds; double repluckSeconds; };
+    const Note line[] = {
+        { 41.2, 0.5, 0.0 }, { 41.2, 0.25, 0.0 }, { 55.0, 0.5, 0.0 }, { 0.0, 0.25, 0.0 },
+        { 73.42, 0.5, 0.125 }, { 98.0, 0.5, 0.0 }, { 0.0, 0.25, 0.0 }, { 82.41, 0.5, 0.0 },
+        { 41.2, 0.25, 0.0 }, { 110.0, 0.5, 0.0 }, { 0.0, 0.5, 0.0 },
+    };
+
+    std::vector<float> samples;
+    marlek::test::PluckedString string (41.2, sampleRate, 0.7f);
+    for (const auto& note : line)
+    {
+        const int count = (int) (note.seconds * sampleRate);
+        if (note.hz <= 0.0)
+        {
+            samples.resize (samples.size() + (size_t) count, 0.0f);
+            continue;
+        }
+        string.frequencyHz = note.hz;
+        string.repluckSeconds = note.repluckSeconds;
+        string.pluck();
+        const auto rendered = string.render (count);
+        samples.insert (samples.end(), rendered.begin(), rendered.end());
+    }
+    return samples;
+}
+
+void processBlockOnABassLine (benchmark::State& state)
+{
+    static juce::ScopedJuceInitialiser_GUI juceGui;
+
+    const double sampleRate = (double) state.range (0);
+    const int blockSize = (int) state.range (1);
+    const auto line = playedBassLine (sampleRate);
+
+    auto processor = std::make_unique<MarlekAudioProcessor>();
+    processor->prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (1, blockSize);
+    juce::MidiBuffer midi;
+    size_t position = 0;
+
+    for (auto _ : state)
+    {
+        if (position + (size_t) blockSize > line.size())
+            position = 0;
+        buffer.copyFrom (0, 0, line.data() + position, blockSize);
+        position += (size_t) blockSize;
+
+        processor->processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
+    }
+
+    const double samples = (double) state.iterations() * blockSize;
+    state.SetItemsProcessed ((int64_t) samples);
+    // Time per sample, and time used per second of audio in per cent of one core.
+    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["core_percent"] = benchmark::Counter (samples / sampleRate / 100.0,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+BENCHMARK (processBlockOnABassLine)
+    ->ArgNames ({ "rate", "block" })
+    ->ArgsProduct ({ { 44100, 48000, 96000 }, { 64, 512 } })
+    ->Unit (benchmark::kMicrosecond);
