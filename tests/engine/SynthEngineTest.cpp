@@ -492,3 +492,33 @@ TEST (SynthEngine, FullDetuneSetsTheOscillatorsFortyCentsApartAndKeepsTheLoudnes
     // a plain half-sum would lose 3 dB.
     EXPECT_NEAR (loudness[1] / loudness[0], std::sqrt (2.0) * 0.7, 0.06);
 }
+
+TEST (SynthEngine, FallbackWaveFollowsTheOctaveSetting)
+{
+    struct Case { int octave; float wave; int expectedRisesPerSecond; };
+    const Case cases[] = { { 0, 0.0f, 100 }, { 0, 1.0f, 100 }, { 1, 0.0f, 200 }, { 1, 1.0f, 200 },
+                           { -1, 1.0f, 50 }, { -1, 0.1f, 50 }, { -2, 1.0f, 25 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "octave " << c.octave << " wave " << c.wave);
+        EngineSettings s;
+        s.octave = c.octave;
+        auto engine = preparedEngine (s);
+
+        // A 100 Hz string signal at unit envelope, with its own divider.
+        OctaveDivider divider;
+        const auto pre = sine (100.0, 1.0f, (int) rate + 1);
+        int rises = 0;
+        float previous = 0.0f;
+        for (size_t n = 0; n < pre.size(); ++n)
+        {
+            const auto voices = divider.process (pre[n], 0.15f, true, 0, 0);
+            const float y = engine->inputWave (pre[n], 1.0f, c.wave, voices);
+            if (n > 0 && previous <= 0.0f && y > 0.0f)
+                ++rises;
+            previous = y;
+        }
+        EXPECT_NEAR (rises, c.expectedRisesPerSecond, 1);
+    }
+}
