@@ -1,0 +1,28 @@
+#include "feed/VersionCompare.h"
+
+namespace marlek
+{
+bool isNewerVersion (const juce::String& candidate, const juce::String& current)
+{
+    if (candidate.isEmpty())
+        return false;
+
+    juce::StringArray candidateParts, currentParts;
+    candidateParts.addTokens (candidate, ".", "");
+    currentParts.addTokens (current, ".", "");
+
+    const auto count = juce::jmax (candidateParts.size(), currentParts.size());
+
+    for (int i = 0; i < count; ++i)
+    {
+        // StringArray gives an empty text past its end, which reads as 0.
+        const auto candidateValue = candidateParts[i].getIntValue();
+        const auto currentValue = currentParts[i].getIntValue();
+
+        if (candidateValue != currentValue)
+            return candidateValue > currentValue;
+    }
+
+    return false;
+}
+} // namespace marlek

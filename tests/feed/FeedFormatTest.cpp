@@ -1,0 +1,102 @@
+#include "feed/FeedFormat.h"
+#include "feed/VersionCompare.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using marlek::FeedData;
+
+struct FeedCase
+{
+    const char* description;
+    const char* text;
+    bool isFeed;
+    FeedData expected;
+};
+
+TEST (FeedFormat, documentsBecomeRecordsAndEverythingElseIsNotAFeed)
+{
+    const FeedCase cases[] = {
+        { "all members",
+          R"({"news":{"text":"New pack","url":"https://a.example/n"},"latestVersion":"1.2.0","downloadUrl":"https://a.example/d"})",
+          true, { "New pack", "https://a.example/n", "1.2.0", "https://a.example/d" } },
+        { "news with only a text", R"({"news":{"text":"Hello"}})", true, { "Hello", "", "", "" } },
+        { "empty object", "{}", true, {} },
+        { "unknown members are ignored", R"({"motd":"x","latestVersion":"1.0.1"})", true, { "", "", "1.0.1", "" } },
+        { "news that is not an object gives no news", R"({"news":"just text","downloadUrl":"d"})", true, { "", "", "", "d" } },
+        { "a number as version reads as its decimal text", R"({"latestVersion":2})", true, { "", "", "2", "" } },
+        { "line breaks and unicode", "{\r\n \"news\": {\"text\": \"Caf\\u00e9 gig\"}\r\n}\r\n", true,
+          { juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 gig")), "", "", "" } },
+        { "JSON array", R"([{"latestVersion":"9.0"}])", false, {} },
+        { "empty array", "[]", false, {} },
+        { "plain string", R"("latestVersion")", false, {} },
+        { "plain number", "42", false, {} },
+        { "null", "null", false, {} },
+        { "broken JSON", R"({"news": {"text": "x")", false, {} },
+        { "HTML error page", "<html><body>404 Not Found</body></html>", false, {} },
+        { "empty text", "", false, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        const auto parsed = marlek::parseFeedText (c.text);
+        ASSERT_EQ (parsed.has_value(), c.isFeed);
+
+        if (! parsed.has_value())
+            continue;
+
+        EXPECT_EQ (parsed->newsText, c.expected.newsText);
+        EXPECT_EQ (parsed->newsUrl, c.expected.newsUrl);
+        EXPECT_EQ (parsed->latestVersion, c.expected.latestVersion);
+        EXPECT_EQ (parsed->downloadUrl, c.expected.downloadUrl);
+    }
+}
+
+TEST (FeedFormat, aVersionGivenAsTheNumberTwoIsNewerThanTheRunningOne)
+{
+    const auto parsed = marlek::parseFeedText (R"({"latestVersion":2})");
+    ASSERT_TRUE (parsed.has_value());
+    EXPECT_TRUE (marlek::isNewerVersion (parsed->latestVersion, "1.0.0"));
+}
+
+struct VersionCase
+{
+    const char* candidate;
+    const char* current;
+    bool newer;
+};
+
+TEST (VersionCompare, componentsCompareAsSignedNumbersWithMissingOnesAsZero)
+{
+    const VersionCase cases[] = {
+        { "", "1.0.0", false },
+        { "", "", false },
+        { "1.0.0", "1.0.0", false },
+        { "1.0.1", "1.0.0", true },
+        { "1.0.0", "1.0.1", false },
+        { "1.1", "1.0.9", true },
+        { "2", "1.9.9", true },
+        { "1.0", "1.0.0", false },
+        { "1.0.0.0", "1.0.0", false },
+        { "1.0.0.1", "1.0.0", true },
+        { "1.0.0-beta", "1.0.0", false },
+        { "v2.0", "1.0.0", false },
+        { "10.0", "9.9", true },
+        { "9.9", "10.0", false },
+        { "1.-1", "1.0", false },
+        { "1.0", "1.-1", true },
+        { "0.9.9", "1.0.0", false },
+        { "1..2", "1.0.1", true },
+        { " 1.2", "1.1", true },
+        { "1.0.0", "", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.candidate) + " against " + c.current);
+        EXPECT_EQ (marlek::isNewerVersion (c.candidate, c.current), c.newer);
+    }
+}
+} // namespace
