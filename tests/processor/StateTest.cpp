@@ -1,0 +1,324 @@
+#include "presets/PresetTestSupport.h"
+#include "processor/ParameterIds.h"
+
+#include <gtest/gtest.h>
+
+using namespace marlek;
+using namespace marlek::test;
+
+using StateTest = CleanPresetFolder;
+
+namespace
+{
+juce::MemoryBlock saveState (MarlekAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void restoreState (MarlekAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> stateXml (MarlekAudioProcessor& processor)
+{
+    const auto block = saveState (processor);
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+
+juce::MemoryBlock blockFromXml (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+// Moves every parameter off its default, in a way a state restore must undo.
+void scramble (MarlekAudioProcessor& processor)
+{
+    for (const auto* id : parameterIds)
+    {
+        auto* parameter = processor.valueTreeState.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.1f : 0.9f);
+    }
+}
+
+std::vector<float> allPlainValues (MarlekAudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (const auto* id : parameterIds)
+        values.push_back (plainValue (processor, id));
+    return values;
+}
+} // namespace
+
+TEST_F (StateTest, theBlockIsBinaryFramedSingleLineXml)
+{
+    MarlekAudioProcessor processor;
+    const auto block = saveState (processor);
+    const auto* bytes = static_cast<const char*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+
+    EXPECT_EQ (juce::String (bytes, 4), "VC2!");
+    EXPECT_EQ ((size_t) juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = juce::String::fromUTF8 (bytes + 8, (int) block.getSize() - 9);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <MarlekParameters ")) << text;
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("program"), "0");
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "Clean Tracker");
+    EXPECT_EQ (xml->getNumChildElements(), (int) numParameters);
+    for (const auto* id : parameterIds)
+        EXPECT_NE (xml->getChildByAttribute ("id", id), nullptr) << id;
+}
+
+TEST_F (StateTest, aFreshStateRestoresIntoAFreshProcessor)
+{
+    MarlekAudioProcessor source;
+    const auto block = saveState (source);
+
+    MarlekAudioProcessor target;
+    scramble (target);
+    target.presetLibrary.loadPreset (9);
+    restoreState (target, block);
+
+    EXPECT_EQ (allPlainValues (target), allPlainValues (source));
+    EXPECT_EQ (target.getCurrentProgram(), 0);
+    EXPECT_EQ (target.presetLibrary.getCurrentIndex(), 0);
+}
+
+TEST_F (StateTest, aStateAfterProgramChangeAndStripPickCarriesBoth)
+{
+    MarlekAudioProcessor source;
+    source.setCurrentProgram (5);
+    source.presetLibrary.loadPreset (18); // Filter House
+    setPlainValue (source, "cutoff", 1234.0f);
+    setPlainValue (source, "enabled", 0.0f);
+
+    const auto xml = stateXml (source);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("program"), "5");
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "Filter House");
+
+    MarlekAudioProcessor target;
+    int changes = 0;
+    target.presetLibrary.onChange = [&] { ++changes; };
+    restoreState (target, saveState (source));
+    target.presetLibrary.onChange = nullptr;
+
+    EXPECT_EQ (allPlainValues (target), allPlainValues (source));
+    EXPECT_NEAR (plainValue (target, "cutoff"), 1234.0f, 0.01f) << "the stored values win over the named preset";
+    EXPECT_EQ (target.getCurrentProgram(), 5);
+    EXPECT_EQ (target.presetLibrary.getCurrentName(), "Filter House");
+    EXPECT_EQ (changes, 0);
+}
+
+TEST_F (StateTest, aParameterMissingFromTheBlockRestoresToItsDefault)
+{
+    MarlekAudioProcessor source;
+    setPlainValue (source, "mix", 0.3f);
+    auto xml = stateXml (source);
+    xml->removeChildElement (xml->getChildByAttribute ("id", "lfoSync"), true);
+    auto* unknown = xml->createNewChildElement ("PARAM");
+    unknown->setAttribute ("id", "noSuchParameter");
+    unknown->setAttribute ("value", "3");
+    xml->createNewChildElement ("Other")->setAttribute ("id", "drive");
+
+    MarlekAudioProcessor target;
+    setPlainValue (target, "lfoSync", 1.0f);
+    setPlainValue (target, "mix", 0.9f);
+    restoreState (target, blockFromXml (*xml));
+
+    EXPECT_EQ (plainValue (target, "lfoSync"), 0.0f);
+    EXPECT_NEAR (plainValue (target, "mix"), 0.3f, 1.0e-6f);
+    EXPECT_FLOAT_EQ (plainValue (target, "drive"), defaultPlainValue (target, "drive"));
+
+    // Foreign children stay in the tree and are written back.
+    const auto again = stateXml (target);
+    EXPECT_NE (again->getChildByAttribute ("id", "noSuchParameter"), nullptr);
+}
+
+TEST_F (StateTest, theStoredProgramIsClampedIntoTheFactoryTable)
+{
+    struct Case
+    {
+        const char* stored;
+        int restored;
+    };
+    const Case cases[] = { { "3", 3 }, { "27", 27 }, { "99", 27 }, { "-5", 0 }, { "abc", 0 }, { "", 0 }, { nullptr, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored == nullptr ? "absent" : c.stored);
+        MarlekAudioProcessor source;
+        auto xml = stateXml (source);
+        if (c.stored == nullptr)
+            xml->removeAttribute ("program");
+        else
+            xml->setAttribute ("program", c.stored);
+
+        MarlekAudioProcessor target;
+        target.setCurrentProgram (12);
+        restoreState (target, blockFromXml (*xml));
+        EXPECT_EQ (target.getCurrentProgram(), c.restored);
+    }
+}
+
+TEST_F (StateTest, thePresetNameSelectsTheLastEntryOfThatNameWithoutLoadingIt)
+{
+    writeUserPreset ("User/Init.marlekpreset", presetText ("MarlekPreset", {}, { { "level", "-10" } }));
+    MarlekAudioProcessor source;
+    setPlainValue (source, "level", 5.0f);
+    auto xml = stateXml (source);
+
+    struct Case
+    {
+        const char* presetName;
+        const char* expectedCategory;
+    };
+    const Case cases[] = { { "Init", "User" }, { "No Such Preset", "Classic" }, { "", "Classic" }, { nullptr, "Classic" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.presetName == nullptr ? "absent" : c.presetName);
+        if (c.presetName == nullptr)
+            xml->removeAttribute ("presetName");
+        else
+            xml->setAttribute ("presetName", c.presetName);
+
+        MarlekAudioProcessor target;
+        target.presetLibrary.loadPreset (9); // Hysteric, in "Classic"
+        restoreState (target, blockFromXml (*xml));
+
+        const auto current = target.presetLibrary.getCurrentEntry();
+        ASSERT_TRUE (current.has_value());
+        EXPECT_EQ (current->category, c.expectedCategory);
+        if (juce::String (c.expectedCategory) == "User")
+        {
+            EXPECT_EQ (current->name, "Init");
+        }
+        EXPECT_NEAR (plainValue (target, "level"), 5.0f, 1.0e-4f);
+    }
+}
+
+TEST_F (StateTest, theRootTagIsComparedWithoutCaseButMustNameTheParameterTree)
+{
+    MarlekAudioProcessor source;
+    setPlainValue (source, "sub", 0.123f);
+
+    struct Case
+    {
+        const char* tag;
+        bool accepted;
+    };
+    const Case cases[] = { { "marlekparameters", true }, { "MARLEKPARAMETERS", true }, { "MarlekPreset", false },
+                           { "Something", false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.tag);
+        auto xml = stateXml (source);
+        xml->setTagName (c.tag);
+
+        MarlekAudioProcessor target;
+        target.presetLibrary.loadPreset (7);
+        const auto before = allPlainValues (target);
+        restoreState (target, blockFromXml (*xml));
+
+        if (c.accepted)
+            EXPECT_NEAR (plainValue (target, "sub"), 0.123f, 1.0e-6f);
+        else
+            EXPECT_EQ (allPlainValues (target), before);
+        EXPECT_EQ (target.presetLibrary.getCurrentIndex(), c.accepted ? 0 : 7);
+    }
+}
+
+TEST_F (StateTest, brokenBlocksLeaveEverythingAsItWas)
+{
+    MarlekAudioProcessor source;
+    setPlainValue (source, "sub", 0.123f);
+    source.setCurrentProgram (3);
+    const auto good = saveState (source);
+
+    auto withMagic = [&] (juce::uint32 magic)
+    {
+        auto copy = good;
+        auto* bytes = static_cast<juce::uint8*> (copy.getData());
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = (juce::uint8) (magic >> (8 * i));
+        return copy;
+    };
+    auto withLength = [&] (juce::int32 length)
+    {
+        auto copy = good;
+        auto* bytes = static_cast<juce::uint8*> (copy.getData());
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = (juce::uint8) ((juce::uint32) length >> (8 * i));
+        return copy;
+    };
+    auto notXml = [&]
+    {
+        const juce::String text ("this is not XML at all");
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out << text;
+        out.writeByte (0);
+        return block;
+    };
+
+    struct Case
+    {
+        const char* label;
+        juce::MemoryBlock block;
+    };
+    const Case cases[] = {
+        { "empty", {} },
+        { "8 bytes", juce::MemoryBlock (good.getData(), 8) },
+        { "other magic", withMagic (0x21324357) },
+        { "zero length", withLength (0) },
+        { "negative length", withLength (-4) },
+        { "not XML", notXml() },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        MarlekAudioProcessor target;
+        target.setCurrentProgram (20);
+        target.presetLibrary.loadPreset (11);
+        setPlainValue (target, "cutoff", 333.0f);
+        const auto before = allPlainValues (target);
+
+        target.setStateInformation (c.block.getData(), (int) c.block.getSize());
+
+        EXPECT_EQ (allPlainValues (target), before);
+        EXPECT_EQ (target.getCurrentProgram(), 20);
+        EXPECT_EQ (target.presetLibrary.getCurrentIndex(), 11);
+    }
+}
+
+TEST_F (StateTest, aLengthBeyondTheDataIsCutAndTrailingBytesAreIgnored)
+{
+    MarlekAudioProcessor source;
+    source.setCurrentProgram (3);
+    setPlainValue (source, "sub", 0.123f);
+
+    auto longer = saveState (source);
+    longer.append ("wrapper data", 12);
+    auto overstated = saveState (source);
+    auto* bytes = static_cast<juce::uint8*> (overstated.getData());
+    bytes[4] = 0xff;
+    bytes[5] = 0xff;
+
+    for (const auto* block : { &longer, &overstated })
+    {
+        MarlekAudioProcessor target;
+        restoreState (target, *block);
+        EXPECT_NEAR (plainValue (target, "sub"), 0.123f, 1.0e-6f);
+        EXPECT_EQ (target.getCurrentProgram(), 3);
+    }
+}
