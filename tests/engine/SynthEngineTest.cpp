@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -290,7 +291,8 @@ TEST (SynthEngine, ClosedGateSilencesTheVoicesButNotTheCleanBass)
         std::vector<float> output;
         for (size_t start = 0; start < input.size(); start += 64)
         {
-            std::vector<float> block (input.begin() + (long) start, input.begin() + (long) (start + 64));
+            const size_t end = std::min (start + 64, input.size());
+            std::vector<float> block (input.begin() + (long) start, input.begin() + (long) end);
             const auto out = run (*engine, block);
             output.insert (output.end(), out.begin(), out.end());
             ASSERT_FALSE (engine->gateOpen);
