@@ -3,6 +3,7 @@
 #include "gui/PedalLayout.h"
 #include "gui/face/FaceWear.h"
 #include "gui/face/LabelLayer.h"
+#include "gui/face/PathShadow.h"
 #include "gui/face/ProceduralNoise.h"
 
 #include <cmath>
@@ -23,7 +24,8 @@ void fillBackdrop (juce::Graphics& g)
 
 void drawEnclosureShadow (juce::Graphics& g, const juce::Path& outline)
 {
-    juce::DropShadow (juce::Colour (0xbf000000), 26, { 0, 10 }).drawForPath (g, outline);
+    // juce::DropShadow (0xbf000000, 26, { 0, 10 }).drawForPath, pixel for pixel, in a fraction of the time.
+    drawPathShadow (g, outline, juce::Colour (0xbf000000), 26, { 0, 10 });
 }
 
 void fillEnclosure (juce::Graphics& g, const juce::Path& outline)

@@ -1,0 +1,60 @@
+#include "gui/face/PathShadow.h"
+
+#include "gui/face/PedalFace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace marlek::gui;
+
+namespace
+{
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+    if (da.width != db.width || da.height != db.height)
+        return false;
+    for (int y = 0; y < da.height; ++y)
+        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (da.width * da.pixelStride)) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST (PathShadow, MatchesJuceDropShadowPixelForPixel)
+{
+    juce::Path star;
+    star.addStar ({ 120.0f, 90.0f }, 7, 20.0f, 70.0f, 0.3f);
+
+    struct Case { const char* name; juce::Path path; float scale; int radius; juce::Point<int> offset; };
+    const Case cases[] = {
+        { "enclosure at 1", enclosurePath (0.0f), 1.0f, 26, { 0, 10 } },
+        { "enclosure at 1.25", enclosurePath (0.0f), 1.25f, 26, { 0, 10 } },
+        { "star cut by the image edge", star, 2.0f, 5, { -3, 4 } },
+        { "thin sliver", juce::Path ([] { juce::Path p; p.addRectangle (10.0f, 10.0f, 0.5f, 40.0f); return p; }()), 1.0f, 1, { 1, 1 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int width = juce::roundToInt (300.0f * c.scale), height = juce::roundToInt (260.0f * c.scale);
+        juce::Image expected (juce::Image::ARGB, width, height, true), actual (juce::Image::ARGB, width, height, true);
+        expected.clear (expected.getBounds(), juce::Colour (0xff7c2b27));
+        actual.clear (actual.getBounds(), juce::Colour (0xff7c2b27));
+
+        {
+            juce::Graphics g (expected);
+            g.addTransform (juce::AffineTransform::scale (c.scale));
+            juce::DropShadow (juce::Colour (0xbf000000), c.radius, c.offset).drawForPath (g, c.path);
+        }
+        {
+            juce::Graphics g (actual);
+            g.addTransform (juce::AffineTransform::scale (c.scale));
+            drawPathShadow (g, c.path, juce::Colour (0xbf000000), c.radius, c.offset);
+        }
+
+        EXPECT_TRUE (samePixels (expected, actual));
+    }
+}
