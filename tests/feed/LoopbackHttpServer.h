@@ -138,16 +138,44 @@ private:
              << "Content-Length: " << (int) bodyBytes.size() << "\r\n"
              << "Connection: close\r\n\r\n";
         const auto headBytes = head.toStdString();
-        client.write (headBytes.data(), (int) headBytes.size());
+        writeAll (client, headBytes.data(), headBytes.size());
 
         if (currentBehaviour == Behaviour::stallInsideBody)
         {
-            client.write (bodyBytes.data(), (int) bodyBytes.size() / 2);
+            writeAll (client, bodyBytes.data(), bodyBytes.size() / 2);
             return holdUntilStopped();
         }
 
-        client.write (bodyBytes.data(), (int) bodyBytes.size());
+        writeAll (client, bodyBytes.data(), bodyBytes.size());
         ++handled;
+    }
+
+    // send() may take only part of a large answer.
+    bool writeAll (juce::StreamingSocket& client, const char* data, size_t size)
+    {
+        while (size > 0)
+        {
+            if (threadShouldExit())
+                return false;
+
+            const auto ready = client.waitUntilReady (false, 20);
+
+            if (ready < 0)
+                return false;
+
+            if (ready == 0)
+                continue;
+
+            const auto written = client.write (data, (int) juce::jmin (size, (size_t) 65536));
+
+            if (written < 0)
+                return false;
+
+            data += written;
+            size -= (size_t) written;
+        }
+
+        return true;
     }
 
     void holdUntilStopped()
