@@ -1,5 +1,6 @@
 #include "gui/face/PanelLegends.h"
 
+#include "feed/SiteSettings.h"
 #include "gui/common/PanelFont.h"
 
 #include <cmath>
@@ -106,7 +107,7 @@ void drawSelectorScale (juce::Graphics& g, const ControlLayoutEntry& control, Di
 
 juce::String siteLine()
 {
-    return juce::String (MARLEK_SITE_DISPLAY_NAME).toUpperCase();
+    return juce::String (marlek::siteDisplayName).toUpperCase();
 }
 } // namespace
 
