@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,13 @@ std::vector<float> playedBassLine (double sampleRate)
     return samples;
 }
 
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1e-9 * (double) now.tv_nsec;
+}
+
 void processBlockOnABassLine (benchmark::State& state)
 {
     static juce::ScopedJuceInitialiser_GUI juceGui;
@@ -53,6 +61,7 @@ void processBlockOnABassLine (benchmark::State& state)
     juce::AudioBuffer<float> buffer (1, blockSize);
     juce::MidiBuffer midi;
     size_t position = 0;
+    double busySeconds = 0.0;
 
     for (auto _ : state)
     {
@@ -61,20 +70,25 @@ void processBlockOnABassLine (benchmark::State& state)
         buffer.copyFrom (0, 0, line.data() + position, blockSize);
         position += (size_t) blockSize;
 
+        // Thread CPU time, so other load on the machine does not count.
+        const double start = threadSeconds();
         processor->processBlock (buffer, midi);
+        const double seconds = threadSeconds() - start;
         benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
+        state.SetIterationTime (seconds);
+        busySeconds += seconds;
     }
 
     const double samples = (double) state.iterations() * blockSize;
     state.SetItemsProcessed ((int64_t) samples);
-    // Time per sample, and time used per second of audio in per cent of one core.
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["core_percent"] = benchmark::Counter (samples / sampleRate / 100.0,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] = busySeconds * 1e9 / samples;
+    // CPU time per second of audio, in per cent of one core.
+    state.counters["core_percent"] = 100.0 * busySeconds / (samples / sampleRate);
 }
 } // namespace
 
 BENCHMARK (processBlockOnABassLine)
     ->ArgNames ({ "rate", "block" })
     ->ArgsProduct ({ { 44100, 48000, 96000 }, { 64, 512 } })
+    ->UseManualTime()
     ->Unit (benchmark::kMicrosecond);
