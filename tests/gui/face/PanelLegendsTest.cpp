@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 using namespace marlek::gui;
 
 namespace
@@ -87,4 +90,49 @@ TEST (PanelLegends, JackLabelLeavesTheGraphicsStateAsItFoundIt)
     EXPECT_GE (bottom, 415 + 51);
     EXPECT_LE (bottom, 415 + 59);
     EXPECT_GT (top, 415 - 46);
+}
+
+TEST (PanelLegends, SelectorTicksStandOneStepApartCentredOnStraightUp)
+{
+    struct Case { const char* paramId; std::vector<float> offsets; };
+    // 0.55 radians between positions, centred on straight up.
+    const Case cases[] = {
+        { "subMode", { -0.55f, 0.0f, 0.55f } },
+        { "octave", { -0.825f, -0.275f, 0.275f, 0.825f } },
+        { "filterMode", { -0.55f, 0.0f, 0.55f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.paramId);
+        const ControlLayoutEntry* control = nullptr;
+        for (const auto& row : controlLayout())
+            if (juce::String (row.paramId) == c.paramId)
+                control = &row;
+        ASSERT_NE (control, nullptr);
+
+        juce::Image image (juce::Image::ARGB, 900, 826, true);
+        {
+            juce::Graphics g (image);
+            g.setColour (juce::Colours::white);
+            drawKnobLegend (g, *control);
+        }
+
+        const auto inkAt = [&] (float angle)
+        {
+            const float r = 39.5f; // between the tick's ends, 37 and 42, whatever the knob's size
+            return image.getPixelAt (juce::roundToInt (control->x + r * std::sin (angle)),
+                                     juce::roundToInt (control->y - r * std::cos (angle))).getAlpha();
+        };
+
+        for (size_t i = 0; i < c.offsets.size(); ++i)
+        {
+            EXPECT_GT (inkAt (c.offsets[i]), 100) << c.offsets[i];
+            if (i > 0)
+            {
+                EXPECT_EQ (inkAt ((c.offsets[i] + c.offsets[i - 1]) * 0.5f), 0) << "between ticks " << i;
+            }
+        }
+        EXPECT_EQ (inkAt (c.offsets.back() + 0.275f), 0);
+    }
 }
