@@ -1,5 +1,7 @@
 #include "processor/MarlekAudioProcessor.h"
 
+#include "gui/MarlekAudioProcessorEditor.h"
+
 #include "processor/ParameterLayout.h"
 
 namespace
@@ -67,7 +69,7 @@ bool MarlekAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* MarlekAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MarlekAudioProcessorEditor (*this);
 }
 
 bool MarlekAudioProcessor::hasEditor() const { return true; }
