@@ -50,7 +50,8 @@ double threadSeconds()
 
 void processBlockOnABassLine (benchmark::State& state)
 {
-    static juce::ScopedJuceInitialiser_GUI juceGui;
+    // Never shut down: at exit JUCE's shutdown would run after statics it uses are gone.
+    [[maybe_unused]] static auto* juceGui = new juce::ScopedJuceInitialiser_GUI();
 
     const double sampleRate = (double) state.range (0);
     const int blockSize = (int) state.range (1);
