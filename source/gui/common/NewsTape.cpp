@@ -1,7 +1,7 @@
 #include "gui/common/NewsTape.h"
 
 #include "gui/common/TapeStrip.h"
-#include "gui/common/WebLink.h"
+#include "gui/common/SiteLink.h"
 
 namespace marlek::gui
 {
@@ -20,7 +20,7 @@ void NewsTape::mouseExit (const juce::MouseEvent&) { repaint(); }
 void NewsTape::mouseUp (const juce::MouseEvent&)
 {
     if (url.isNotEmpty())
-        openWebLink (url);
+        openLink (url);
 }
 
 void NewsTape::paint (juce::Graphics& g)
