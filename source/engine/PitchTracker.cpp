@@ -186,9 +186,10 @@ void PitchTracker::analyse()
 
 NsdfPeak PitchTracker::findNsdfPeak (int length, int largestLag)
 {
-    // Keep every read inside the samples and lags this call computes.
+    // Keep every read inside the samples and lags this call computes; the
+    // last lag that still has an overlap is n - 1.
     const int n = std::min (length, (int) analysisBuffer.size());
-    const int lagLimit = std::min ({ largestLag, maxLag, n - 2 });
+    const int lagLimit = std::min ({ largestLag, maxLag, n - 1 });
     if (lagLimit < 1)
         return {};
 

@@ -204,7 +204,7 @@ TEST (PitchTracker, NsdfMatchesTheDirectDefinition)
             SCOPED_TRACE (testing::Message() << "n " << n << (longestLags ? ", longest lags" : ""));
             for (int j = 0; j < n; ++j)
                 tracker.analysisBuffer[(size_t) j] = noise (random) + 0.4f * (float) std::sin (0.3 * j);
-            const int largestLag = longestLags ? std::min (n - 2, tracker.maxLag)
+            const int largestLag = longestLags ? std::min (n - 1, tracker.maxLag)
                                                : std::min ((int) (0.6f * (float) n), tracker.maxLag);
             tracker.findNsdfPeak (n, largestLag);
 
@@ -229,6 +229,21 @@ TEST (PitchTracker, NsdfPositiveAtEveryLagFindsNoPeak)
     const NsdfPeak peak = tracker.findNsdfPeak (200, 120);
     EXPECT_EQ (peak.lag, 0.0f);
     EXPECT_EQ (peak.clarity, 0.0f);
+}
+
+TEST (PitchTracker, PeakSearchReachesTheLastLagWithAnOverlap)
+{
+    // Regression: direct searches were cut to lags below n - 2, so a period two
+    // samples short of the buffer was missed although every value it needs
+    // (up to lag n - 1, an overlap of one sample) is computed.
+    PitchTracker tracker = preparedTracker (44100.0);
+    const int n = 30;
+    const double period = 28.0;
+    for (int j = 0; j < n; ++j)
+        tracker.analysisBuffer[(size_t) j] = (float) std::sin (twoPi * j / period + 0.3);
+    const NsdfPeak peak = tracker.findNsdfPeak (n, n - 1);
+    EXPECT_NEAR (peak.lag, period, 0.1);
+    EXPECT_NEAR (peak.clarity, 1.0, 0.01);
 }
 
 TEST (PitchTracker, PluckedStringIsTrackedWithinCentsAndWithoutOctaveErrors)
