@@ -25,6 +25,9 @@ std::string makeTemporaryHome()
     if (mkdtemp (pattern.data()) == nullptr)
         std::abort();
     setenv ("HOME", pattern.c_str(), 1);
+    // Loopback test servers must never be reached through a proxy.
+    setenv ("no_proxy", "127.0.0.1,localhost", 1);
+    setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
     return pattern;
 }
 } // namespace
