@@ -1,7 +1,7 @@
 #include "gui/common/NewsTape.h"
 
-#include "gui/common/TapeStrip.h"
 #include "gui/common/SiteLink.h"
+#include "gui/common/TapeStrip.h"
 
 namespace marlek::gui
 {
