@@ -22,9 +22,15 @@ void showMenuAgainst (const juce::PopupMenu& menu, juce::Component& target, std:
     shown.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult));
 }
 
-void runDialogModally (juce::AlertWindow* dialog, std::function<void (int)> onResult)
+void runSaveDialogModally (juce::Component& owner, const juce::String& initialName,
+                           std::function<void (int, const juce::String&)> onResult)
 {
-    dialog->enterModalState (true, juce::ModalCallbackFunction::create (std::move (onResult)), true);
+    // The modal manager owns the window from here and deletes it after the callback.
+    auto* dialog = PresetBar::createSaveDialog (&owner, initialName).release();
+    dialog->enterModalState (true,
+                             juce::ModalCallbackFunction::create ([dialog, onResult = std::move (onResult)] (int result)
+                                                                  { onResult (result, dialog->getTextEditorContents ("name")); }),
+                             true);
 }
 
 void runChooserForOneFile (juce::FileChooser& chooser, std::function<void (const juce::File&)> onChosen)
@@ -36,7 +42,7 @@ void runChooserForOneFile (juce::FileChooser& chooser, std::function<void (const
 
 PresetBarWindows& PresetBarWindows::get()
 {
-    static PresetBarWindows windows { showMenuAgainst, runDialogModally, runChooserForOneFile, showMessageWithDefaults };
+    static PresetBarWindows windows { showMenuAgainst, runSaveDialogModally, runChooserForOneFile, showMessageWithDefaults };
     return windows;
 }
 
@@ -160,11 +166,11 @@ void PresetBar::menuChosen (SafePointer<PresetBar> bar, int itemId)
         bar->repaint();
 }
 
-std::unique_ptr<juce::AlertWindow> PresetBar::createSaveDialog()
+std::unique_ptr<juce::AlertWindow> PresetBar::createSaveDialog (juce::Component* owner, const juce::String& initialName)
 {
     auto dialog = std::make_unique<juce::AlertWindow> ("Save preset", "Name of the new preset:",
-                                                       juce::MessageBoxIconType::NoIcon, this);
-    dialog->addTextEditor ("name", library.getCurrentName(), {}, false);
+                                                       juce::MessageBoxIconType::NoIcon, owner);
+    dialog->addTextEditor ("name", initialName, {}, false);
     dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
     return dialog;
@@ -172,21 +178,15 @@ std::unique_ptr<juce::AlertWindow> PresetBar::createSaveDialog()
 
 void PresetBar::savePreset()
 {
-    // The modal manager owns the window from here and deletes it after the callback.
-    auto* dialog = createSaveDialog().release();
-    PresetBarWindows::get().runDialog (dialog, [bar = SafePointer<PresetBar> (this), dialog] (int result)
-                                       { saveDialogFinished (bar, dialog, result); });
+    PresetBarWindows::get().runSaveDialog (*this, library.getCurrentName(),
+                                           [bar = SafePointer<PresetBar> (this)] (int result, const juce::String& name)
+                                           { saveDialogFinished (bar, result, name); });
 }
 
-void PresetBar::saveDialogFinished (SafePointer<PresetBar> bar, juce::AlertWindow* dialog, int result)
+void PresetBar::saveDialogFinished (SafePointer<PresetBar> bar, int result, const juce::String& name)
 {
     if (bar == nullptr || result != 1)
         return;
-
-    juce::String name;
-    if (dialog != nullptr)
-        if (auto* editor = dialog->getTextEditor ("name"))
-            name = editor->getText();
 
     const auto error = bar->library.savePreset (name);
     if (error.isNotEmpty())

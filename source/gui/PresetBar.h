@@ -19,9 +19,10 @@ struct PresetBarWindows
     // Shows the menu against the target and calls back with the chosen id (0: dismissed).
     std::function<void (const juce::PopupMenu& menu, juce::Component& target, std::function<void (int)> onResult)> showMenu;
 
-    // Runs the dialog modally without blocking and calls back with the button's result;
-    // the dialog is deleted after the callback has returned.
-    std::function<void (juce::AlertWindow* dialog, std::function<void (int)> onResult)> runDialog;
+    // Shows the save dialog for the owner without blocking and calls back with the button's
+    // result and the typed name; the dialog is deleted after the callback has returned.
+    std::function<void (juce::Component& owner, const juce::String& initialName,
+                        std::function<void (int result, const juce::String& name)> onResult)> runSaveDialog;
 
     // Launches the chooser for one existing file; calls back with it (the empty file when cancelled).
     std::function<void (juce::FileChooser& chooser, std::function<void (const juce::File&)> onChosen)> runChooser;
@@ -64,13 +65,13 @@ public:
     juce::String getShownName() const;
 
     // The save dialog, filled in but not yet shown: title "Save preset", a "name" editor
-    // holding the current preset's name, Save (Return) and Cancel (Escape).
-    std::unique_ptr<juce::AlertWindow> createSaveDialog();
+    // holding the initial name, Save (Return) and Cancel (Escape), placed against the owner.
+    static std::unique_ptr<juce::AlertWindow> createSaveDialog (juce::Component* owner, const juce::String& initialName);
 
     // The finishing steps of the menu, the save dialog and the import chooser. Each does
     // nothing when the bar is gone by the time it runs.
     static void menuChosen (juce::Component::SafePointer<PresetBar> bar, int itemId);
-    static void saveDialogFinished (juce::Component::SafePointer<PresetBar> bar, juce::AlertWindow* dialog, int result);
+    static void saveDialogFinished (juce::Component::SafePointer<PresetBar> bar, int result, const juce::String& name);
     static void packChosen (juce::Component::SafePointer<PresetBar> bar, const juce::File& zipFile);
 
 private:
