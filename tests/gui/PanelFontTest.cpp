@@ -69,8 +69,8 @@ TEST (PanelFont, boldAndSemiBoldAreDifferentFacesAtTheAskedHeight)
 
 TEST (PanelFont, capitalsSitInsideTheirBoxRatherThanBelowIt)
 {
-    // A face with the wrong metrics draws visibly low; measure the ink of a
-    // capital line drawn centred in a box.
+    // JUCE's silent fallback for a missing family drew this line about 5 px
+    // (0.17 x its height) too low; measure the ink of capitals centred in a box.
     const int w = 200, h = 60;
     const auto image = marlek::test::renderImage (w, h, [] (juce::Graphics& g)
     {
@@ -90,5 +90,5 @@ TEST (PanelFont, capitalsSitInsideTheirBoxRatherThanBelowIt)
     const float inkCentre = 0.5f * (float) (top + bottom);
     // Capitals sit above the middle of the line box (the descender space is
     // below them), but by far less than 0.2 x the height.
-    EXPECT_NEAR (inkCentre, 30.0f, 0.12f * 30.0f);
+    EXPECT_NEAR (inkCentre, 30.0f, 0.12f * 30.0f) << top << " " << bottom;
 }
