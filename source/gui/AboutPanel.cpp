@@ -2,12 +2,12 @@
 
 namespace marlek::gui
 {
-AboutPanel::AboutPanel (const juce::String& wrapperTypeName) : wrapperType (wrapperTypeName) {}
+AboutPanel::AboutPanel (const juce::String& wrapperType) : wrapperTypeName (wrapperType) {}
 
 void AboutPanel::show()
 {
     setVisible (true);
-    toFront (false);
+    toFront (true);
     repaint();
 }
 

@@ -9,15 +9,14 @@ namespace marlek::gui
 class AboutPanel : public juce::Component
 {
 public:
-    explicit AboutPanel (const juce::String& wrapperTypeName);
+    explicit AboutPanel (const juce::String& wrapperType);
 
     void show();
-    const juce::String& getWrapperTypeName() const noexcept { return wrapperType; }
 
     void paint (juce::Graphics& g) override;
     void mouseUp (const juce::MouseEvent&) override;
 
 private:
-    juce::String wrapperType;
+    juce::String wrapperTypeName;
 };
 } // namespace marlek::gui

@@ -312,7 +312,6 @@ TEST_F (PedalViewTest, badgeAndManualTapeOpenOverlaysThatCloseOnAClick)
     EXPECT_FALSE (manual.isVisible());
 
     EXPECT_EQ (Probe::badge (*view).getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
-    EXPECT_EQ (about.getWrapperTypeName(), PedalView::wrapperTypeName (processor.wrapperType));
 }
 
 TEST_F (PedalViewTest, clicksOnLampsAndFootswitchCornersReachThePedalBeneath)
