@@ -30,6 +30,7 @@ TEST (FaceCache, DensitiesWithinOneQuarterStepShareOneImage)
 
     const auto& first = cachedPedalFace (cache, cacheScale, 1.01f);
     EXPECT_EQ (first.getWidth(), 1125);
+    EXPECT_EQ (first.getHeight(), 1032); // 826 x 1.25 = 1032.5 rounds to the even 1032
     EXPECT_EQ (cacheScale, 1.25f);
     const auto* pixels = cache.getPixelData();
 

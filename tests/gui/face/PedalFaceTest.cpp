@@ -25,8 +25,8 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
 TEST (PedalFace, ImageSizeRoundsTheScaledDesignSize)
 {
     struct Case { float scale; int width, height; };
-    // 826 x 1.25 = 1032.5 rounds to the even 1032.
-    const Case cases[] = { { 1.25f, 1125, 1032 }, { 1.5f, 1350, 1239 } };
+    // 1.25 (1125 x 1032, from 826 x 1.25 = 1032.5 rounded to even) is checked with the cache.
+    const Case cases[] = { { 1.5f, 1350, 1239 } };
 
     for (const auto& c : cases)
     {
