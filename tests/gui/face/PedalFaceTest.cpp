@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace marlek::gui;
 
@@ -81,4 +82,45 @@ TEST (PedalFace, EnclosureOutlineIsTheBodyWithRoundedCorners)
 
     EXPECT_EQ (enclosurePath (2.5f).getBounds(), juce::Rectangle<float> (24.5f, 20.5f, 851.0f, 785.0f));
     EXPECT_TRUE (enclosurePath (500.0f).getBounds().isEmpty());
+}
+
+TEST (PedalFace, WearPassesTakeTheirFixedNumberOfDraws)
+{
+    // Every pass must leave the shared stream where the next pass expects it.
+    struct Case { const char* name; std::function<void (juce::Graphics&, juce::Random&)> pass; int draws; };
+    const Case cases[] = {
+        { "mottling, 90 blots of 5", [] (juce::Graphics& g, juce::Random& r) { drawPaintMottling (g, r); }, 450 },
+        { "footswitch, 160 scuffs of 13", [] (juce::Graphics& g, juce::Random& r) { drawFootswitchWear (g, r); }, 2080 },
+        { "grime, 50 smudges of 5", [] (juce::Graphics& g, juce::Random& r) { drawEdgeGrime (g, r); }, 250 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::Image image (juce::Image::ARGB, 16, 16, true);
+        juce::Graphics g (image);
+        juce::Random rng (faceRandomSeed), reference (faceRandomSeed);
+
+        c.pass (g, rng);
+        for (int i = 0; i < c.draws; ++i)
+            reference.nextFloat();
+
+        EXPECT_EQ (rng.nextInt(), reference.nextInt());
+    }
+}
+
+TEST (PedalFace, ScratchesTakeTenDrawsAndElevenWhenLong)
+{
+    juce::Image image (juce::Image::ARGB, 16, 16, true);
+    juce::Graphics g (image);
+    juce::Random rng (faceRandomSeed), reference (faceRandomSeed);
+    drawScratches (g, rng);
+    const auto after = rng.nextInt();
+
+    // About 5 % of the 300 scratches are long; find where the stream ended.
+    int draws = 0;
+    while (draws < 3400 && reference.nextInt() != after)
+        ++draws;
+    EXPECT_GE (draws, 3000 + 1);
+    EXPECT_LE (draws, 3000 + 40);
 }
