@@ -31,15 +31,29 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses: Xvfb picks one and reports it on the given fd.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1600x1300x24 -nolisten tcp >"$home/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# A display number nobody uses, well away from :0: JUCE programs started
+# without DISPLAY talk to :0, and they must not attach to a server that goes
+# away when this test ends.
 display_number=""
-if ! read -r -t 10 -u "$display_fd" display_number || [[ -z "$display_number" ]]; then
-    echo "Xvfb did not start"; cat "$home/xvfb.log"; exit 1
+for n in $(seq 91 160); do
+    [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
+    Xvfb ":$n" -screen 0 1600x1300x24 -nolisten tcp >"$home/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 50); do
+        [[ -e "/tmp/.X11-unix/X$n" ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && [[ -e "/tmp/.X11-unix/X$n" ]]; then
+        display_number="$n"
+        break
+    fi
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+if [[ -z "$display_number" ]]; then
+    echo "Xvfb did not start"; cat "$home/xvfb.log" 2>/dev/null; exit 1
 fi
-exec {display_fd}>&-
 export DISPLAY=":$display_number"
 
 HOME="$home" XDG_CONFIG_HOME="$home/.config" "$standalone" >"$home/app.log" 2>&1 &
