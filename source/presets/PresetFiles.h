@@ -16,7 +16,8 @@ juce::String buildPresetXml (juce::AudioProcessorValueTreeState& tree, const juc
 
 // The file called `leafName` directly inside `folder`, or nothing when the name would not name
 // such a file: empty, made only of dots and spaces (the folder itself or its parent, also after
-// Windows drops trailing dots and spaces), or holding a separator. Unlike File::getChildFile, a
+// Windows drops trailing dots and spaces; JUCE's directory scan skips such names too), or
+// holding a separator. Unlike File::getChildFile, a
 // leading "~" or "/" is never read as a path of its own.
 std::optional<juce::File> childFileNamed (const juce::File& folder, const juce::String& leafName);
 
