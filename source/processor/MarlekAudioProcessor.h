@@ -35,7 +35,8 @@ public:
     ParameterCache parameterCache;
     SynthEngine engine;
     PresetLibrary presetLibrary;
-    int currentProgram = 0;
+    // Atomic because some hosts save or restore state on a thread of their own.
+    std::atomic<int> currentProgram { 0 };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarlekAudioProcessor)

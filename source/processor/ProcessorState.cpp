@@ -38,7 +38,7 @@ void addMissingParameters (juce::ValueTree& tree, juce::AudioProcessor& processo
 void MarlekAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = valueTreeState.copyState();
-    state.setProperty (programProperty, currentProgram, nullptr);
+    state.setProperty (programProperty, currentProgram.load(), nullptr);
     state.setProperty (presetNameProperty, presetLibrary.getCurrentName(), nullptr);
 
     destData.reset();
