@@ -3,9 +3,13 @@
 #include "feed/SiteSettings.h"
 #include "gui/common/WebLink.h"
 
-#include <algorithm>
-#include <memory>
-#include <vector>
+#include <string>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <sys/types.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
 
 namespace marlek::gui
 {
@@ -36,16 +40,24 @@ SitePath pathOf (SiteLink kind)
 void startFolderBrowser (const juce::File& folder)
 {
 #if JUCE_LINUX || JUCE_BSD
-    // File::startAsProcess hands the path to /bin/sh; pass it to xdg-open as
-    // one argument instead. Finished openers are reaped on the next call.
-    static std::vector<std::unique_ptr<juce::ChildProcess>> openers;
-    openers.erase (std::remove_if (openers.begin(), openers.end(),
-                                   [] (const auto& p) { return ! p->isRunning(); }),
-                   openers.end());
-
-    auto opener = std::make_unique<juce::ChildProcess>();
-    if (opener->start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0))
-        openers.push_back (std::move (opener));
+    // File::startAsProcess hands the path to /bin/sh; give it to xdg-open as
+    // one argument instead. The intermediate child exits at once, so the
+    // opener is never left behind as our zombie.
+    const std::string path = folder.getFullPathName().toStdString();
+    const pid_t child = fork();
+    if (child < 0)
+        return;
+    if (child == 0)
+    {
+        setsid();
+        if (fork() == 0)
+        {
+            execlp ("xdg-open", "xdg-open", path.c_str(), (char*) nullptr);
+            _exit (127);
+        }
+        _exit (0);
+    }
+    waitpid (child, nullptr, 0);
 #else
     folder.startAsProcess();
 #endif
