@@ -120,8 +120,7 @@ float measureLineWidth (const juce::Font& font, const juce::String& text)
 
 void drawPanelLegends (juce::Graphics& g)
 {
-    const juce::Colour ink (inkColourArgb);
-    g.setColour (ink);
+    g.setColour (inkColour);
 
     drawLegendText (g, "MARLEK", legendFont (74.0f, 0.06f), { 300.0f, 30.0f, 300.0f, 76.0f }, juce::Justification::centred);
     drawLegendText (g, "BASS  SYNTHESIZER", legendFont (14.0f, 0.4f), { 300.0f, 102.0f, 300.0f, 18.0f },
@@ -138,11 +137,11 @@ void drawPanelLegends (juce::Graphics& g)
 
     const juce::Rectangle<float> badge { 54.0f, 46.0f, 168.0f, 44.0f };
     g.fillRoundedRectangle (badge, 6.0f);
-    g.setColour (juce::Colour (badgeInkArgb));
+    g.setColour (badgeInk);
     g.drawRoundedRectangle (badge.reduced (3.0f), 4.0f, 1.2f);
     drawLegendText (g, "TESSEL MOOR", legendFont (21.0f, 0.1f), { 54.0f, 47.0f, 168.0f, 44.0f }, juce::Justification::centred);
 
-    g.setColour (ink);
+    g.setColour (inkColour);
     drawLegendText (g, "TRACK", legendFont (11.0f, 0.3f), { 782.0f, 81.0f, 60.0f, 14.0f }, juce::Justification::centred);
 
     for (const auto& section : panelSections())

@@ -12,8 +12,8 @@
 namespace marlek::gui
 {
 // Warm cream print; the badge's dark red is the paint shade.
-constexpr juce::uint32 inkColourArgb = 0xffeadfc6;
-constexpr juce::uint32 badgeInkArgb = 0xff561c1a;
+inline const juce::Colour inkColour { 0xffeadfc6 };
+inline const juce::Colour badgeInk { 0xff561c1a };
 
 // Every legend of the face, in its drawing order.
 void drawPanelLegends (juce::Graphics& g);
