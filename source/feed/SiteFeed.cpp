@@ -48,8 +48,9 @@ public:
             return jobHasFinished;
 
         // A cache that cannot be written only means the next start downloads again.
-        cache.getParentDirectory().createDirectory();
-        cache.replaceWithText (*text, false, false, "\r\n");
+        // Without its folder the write would fail anyway (and trip JUCE's temporary-file assertion).
+        if (cache.getParentDirectory().createDirectory().wasOk())
+            cache.replaceWithText (*text, false, false, "\r\n");
 
         juce::MessageManager::callAsync ([target = owner, feedText = *text]
         {

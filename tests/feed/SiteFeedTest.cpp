@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using marlek::SiteFeed;
@@ -227,6 +229,71 @@ TEST (SiteFeed, destroyingTheServiceDuringAStalledDownloadReturnsPromptlyAndAppl
 
         pumpMessagesFor (quietPeriodMs);
         EXPECT_FALSE (cache.exists());
+    }
+}
+
+TEST (SiteFeed, theCacheFileDecidesByItsAgeAloneAndAFailedCacheWriteStillShowsTheDownload)
+{
+    struct Case
+    {
+        const char* description;
+        std::function<juce::File()> prepareCache;
+        bool downloads;
+    };
+
+    const Case cases[] = {
+        { "a fresh cache that is not a feed",
+          [] { auto cache = freshCacheFile(); writeCache (cache, "{broken", juce::RelativeTime::minutes (1)); return cache; },
+          false },
+        { "a stale cache that is not a feed",
+          [] { auto cache = freshCacheFile(); writeCache (cache, "{broken", juce::RelativeTime::minutes (61)); return cache; },
+          true },
+        { "a folder where the cache file belongs",
+          [] {
+              auto cache = freshCacheFile();
+              cache.createDirectory();
+              cache.getChildFile ("keep").replaceWithText ("x");
+              return cache;
+          },
+          true },
+        { "a cache folder that cannot be created",
+          [] {
+              auto cache = freshCacheFile();
+              cache.getParentDirectory().getParentDirectory().createDirectory();
+              cache.getParentDirectory().replaceWithText ("a file, not a folder");
+              return cache;
+          },
+          true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        LoopbackHttpServer server;
+        server.setAnswer (200, servedFeed);
+        const auto cache = c.prepareCache();
+        const auto cacheWasFolder = cache.isDirectory();
+
+        SiteFeed feed (server.getBaseUrl(), cache);
+        EXPECT_TRUE (feed.getFeed().newsText.isEmpty());
+
+        if (c.downloads)
+        {
+            EXPECT_TRUE (pumpMessagesUntil ([&] { return feed.getFeed().newsText == "Fresh news"; }, answerTimeoutMs));
+
+            if (cacheWasFolder)
+                EXPECT_TRUE (cache.isDirectory());
+            else if (cache.getParentDirectory().isDirectory())
+                EXPECT_EQ (cache.loadFileAsString(), servedFeed.replace ("\n", "\r\n"));
+            else
+                EXPECT_FALSE (cache.exists());
+        }
+        else
+        {
+            pumpMessagesFor (quietPeriodMs);
+            EXPECT_EQ (server.getConnectionCount(), 0);
+            EXPECT_TRUE (feed.getFeed().newsText.isEmpty());
+        }
     }
 }
 
