@@ -19,7 +19,8 @@ std::set<juce::String> filesOutsidePresetFolder()
     std::set<juce::String> paths;
     for (const auto& f : testHome().findChildFiles (juce::File::findFilesAndDirectories, true, "*",
                                                     juce::File::FollowSymlinks::no))
-        if (f != presetsFolder() && ! f.isAChildOf (presetsFolder()) && ! f.isAChildOf (CleanPresetFolder::scratchFolder()))
+        if (f != presetsFolder() && ! f.isAChildOf (presetsFolder()) && ! presetsFolder().isAChildOf (f)
+            && ! f.isAChildOf (CleanPresetFolder::scratchFolder()))
             paths.insert (f.getFullPathName());
     return paths;
 }
