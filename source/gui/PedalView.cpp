@@ -131,7 +131,16 @@ PedalView::PedalView (MarlekAudioProcessor& p)
     signalFlowPanel.setBounds (getLocalBounds());
     addChildComponent (signalFlowPanel);
 
-    processor.presetLibrary.onChange = [this] { presetBar.repaint(); };
+    // Hosts may change programs from a thread of their own; the strip repaints
+    // on the message thread either way.
+    processor.presetLibrary.onChange = [bar = juce::Component::SafePointer<juce::Component> (&presetBar)]
+    {
+        auto repaintBar = [bar] { if (bar != nullptr) bar->repaint(); };
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            repaintBar();
+        else
+            juce::MessageManager::callAsync (repaintBar);
+    };
     siteFeed->addChangeListener (this);
     updateNewsTape();
 
