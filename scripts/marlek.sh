@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test in one place.
 #   scripts/marlek.sh run    install what is needed, build, start the standalone pedal
-#   scripts/marlek.sh test   install what is needed, build everything, run every test
+#   scripts/marlek.sh test   install what is needed, build everything, run every test,
+#                            then build and run the tests again with AddressSanitizer and
+#                            UndefinedBehaviorSanitizer (MARLEK_SANITIZER_PASS=0 skips that pass)
 # Installs Debian packages with apt-get (through sudo when not root); installing
 # again is harmless. Builds into ./build (Release) unless MARLEK_BUILD_DIR says otherwise.
 set -euo pipefail
@@ -47,8 +49,20 @@ case "${1:-}" in
         install_packages
         configure
         cmake --build "$build_dir" -j "$jobs"
-        cd "$build_dir"
-        ctest --output-on-failure -j "$jobs" --timeout 300
+        (cd "$build_dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+        if [ "${MARLEK_SANITIZER_PASS:-1}" != 0 ]; then
+            sanitize_dir="$build_dir-sanitize"
+            cmake -S "$here" -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+                  -DMARLEK_SANITIZERS=ON -DMARLEK_BUILD_BENCHMARKS=OFF
+            cmake --build "$sanitize_dir" -j "$jobs"
+            # Leak checking is off: JUCE and the font libraries keep process-lifetime
+            # allocations that are only released at exit.
+            (cd "$sanitize_dir" &&
+             ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+             ctest --output-on-failure -j "$jobs" --timeout 600)
+        fi
         ;;
     *)
         echo "usage: $0 run|test" >&2
