@@ -10,13 +10,15 @@ using marlek::FeedData;
 struct FeedCase
 {
     const char* description;
-    const char* text;
+    juce::String text;
     bool isFeed;
     FeedData expected;
 };
 
 TEST (FeedFormat, documentsBecomeRecordsAndEverythingElseIsNotAFeed)
 {
+    const auto bracketRun = juce::String::repeatedString ("[{", 100);
+
     const FeedCase cases[] = {
         { "all members",
           R"({"news":{"text":"New pack","url":"https://a.example/n"},"latestVersion":"1.2.0","downloadUrl":"https://a.example/d"})",
@@ -36,6 +38,12 @@ TEST (FeedFormat, documentsBecomeRecordsAndEverythingElseIsNotAFeed)
         { "broken JSON", R"({"news": {"text": "x")", false, {} },
         { "HTML error page", "<html><body>404 Not Found</body></html>", false, {} },
         { "empty text", "", false, {} },
+        { "ignored members nested a few levels", R"({"extra":[[[{"a":[1]}]]],"latestVersion":"1.1"})", true, { "", "", "1.1", "" } },
+        { "brackets and an escaped quote inside a text are not nesting",
+          "{\"news\":{\"text\":\"" + bracketRun + "\\\"" + bracketRun + "\"}}", true,
+          { bracketRun + "\"" + bracketRun, "", "", "" } },
+        // Before, this overflowed the stack inside the JSON parser.
+        { "brackets nested far deeper than any feed", juce::String::repeatedString ("[", 200000), false, {} },
     };
 
     for (const auto& c : cases)

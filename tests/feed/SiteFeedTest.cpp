@@ -161,6 +161,8 @@ TEST (SiteFeed, answersThatAreNotAFeedLeaveRecordAndCacheUnchanged)
         { "a JSON object with an error status", 500, R"({"error":"internal"})", false },
         { "a body larger than 256 KiB",
           200, "{\"news\":{\"text\":\"" + juce::String::repeatedString ("x", 300 * 1024) + "\"}}", false },
+        // Before, the worker thread overflowed its stack parsing this.
+        { "brackets nested far deeper than any feed", 200, juce::String::repeatedString ("[", 200000), false },
         { "connection refused", 0, {}, true },
     };
 
