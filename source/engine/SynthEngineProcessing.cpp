@@ -117,7 +117,7 @@ float SynthEngine::processSample (float x)
     const DividerOutputs voices = divider.process (pre, hysteresis, gateOpen, minRiseInterval, settings.subMode);
     const float subFiltered = subLowpass.process (voices.subOut);
 
-    // Two oscillators up to 40 cents either side of the note.
+    // Two oscillators up to 20 cents either side of the note, 40 cents apart.
     const float detune = detuneSmoother.next();
     const float wave = waveSmoother.next();
     const float base = (float) settings.octave + logPitch;

@@ -35,14 +35,17 @@ TEST (ProcessBlock, EmptyBuffersChangeNothing)
     juce::MidiBuffer midi;
 
     processor->engine.gateLedOn.store (true);
+    setPlainValue (*processor, "level", 12.0f);
     juce::AudioBuffer<float> noSamples (1, 0);
     processor->processBlock (noSamples, midi);
     juce::AudioBuffer<float> noChannels (0, blockSize);
     processor->processBlock (noChannels, midi);
     EXPECT_TRUE (processor->engine.gateLedOn.load());
 
-    // Nothing ran: the engine is still where preparation left it.
+    // Nothing ran, not even the parameter snapshot: the engine is still where
+    // preparation left it.
     EXPECT_EQ (processor->engine.retuneCountdown, 0);
+    EXPECT_EQ (processor->engine.levelSmoother.target, 1.0f);
 }
 
 TEST (ProcessBlock, EveryOutputCarriesTheEngineOutputOfTheMeanInput)
@@ -101,4 +104,44 @@ TEST (ProcessBlock, PreparationTakesTheCurrentParameters)
     EXPECT_EQ (processor->engine.sampleRate, 96000.0f);
     EXPECT_NEAR (processor->engine.levelSmoother.current, 0.0631f, 1e-4f);
     EXPECT_NEAR (processor->engine.driveSmoother.current, 31.62f, 1e-2f);
+}
+
+TEST (ProcessBlock, SyncedLfoTakesTheHostBeatAtEveryBlockStartAndRunsFreeWithin)
+{
+    auto processor = makeProcessor (1, 1);
+    setPlainValue (*processor, "lfoRate", 5.0f);
+    setPlainValue (*processor, "lfoSync", 1.0f);
+    setPlainValue (*processor, "lfoDivision", 2.0f); // "1/4": one cycle per beat
+    processor->prepareToPlay (rate, blockSize);
+    auto& engine = processor->engine;
+    EXPECT_NEAR (engine.lfoIncrement * rate, 5.0, 1e-4) << "until the first block the knob rate runs";
+
+    FakePlayHead head;
+    head.bpm = 90.0;
+    head.ppq = 10.25;
+    head.playing = true;
+    processor->setPlayHead (&head);
+    juce::AudioBuffer<float> buffer (1, blockSize);
+    juce::MidiBuffer midi;
+    const double blockCycles = blockSize * 1.5 / rate; // 90 BPM at one cycle per beat is 1.5 Hz
+
+    buffer.clear();
+    processor->processBlock (buffer, midi);
+    EXPECT_NEAR (engine.lfoIncrement * rate, 1.5, 1e-4);
+    EXPECT_NEAR (engine.lfoPosition, 0.25 + blockCycles, 1e-4);
+
+    // The host jumps back in the song.
+    head.ppq = 3.5;
+    buffer.clear();
+    processor->processBlock (buffer, midi);
+    EXPECT_NEAR (engine.lfoPosition, 0.5 + blockCycles, 1e-4);
+
+    // Stopped, the LFO runs on from where it is.
+    head.playing = false;
+    const double before = engine.lfoPosition;
+    buffer.clear();
+    processor->processBlock (buffer, midi);
+    EXPECT_NEAR (engine.lfoPosition, before + blockCycles, 1e-4);
+
+    processor->setPlayHead (nullptr);
 }

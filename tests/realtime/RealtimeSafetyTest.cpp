@@ -59,6 +59,54 @@ struct RunConfig
     int preparedBlockSize;
 };
 
+// Prepares the processor and plays the whole signal through it in blocks, with
+// a playing transport so a synced LFO takes its tempo path. Returns what the
+// audio thread allocated and locked; fails at the first unclean sample.
+Counts playThrough (MarlekAudioProcessor& processor, int channels, const RunConfig& config,
+                    const std::vector<float>& input)
+{
+    FakePlayHead head;
+    head.bpm = 128.0;
+    head.ppq = 0.0;
+    head.playing = true;
+    processor.setPlayHead (&head);
+    processor.prepareToPlay (config.sampleRate, config.preparedBlockSize);
+
+    juce::AudioBuffer<float> buffer (channels, config.blockSize);
+    juce::MidiBuffer midi;
+    Counts total;
+
+    for (size_t start = 0; start + (size_t) config.blockSize <= input.size(); start += (size_t) config.blockSize)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+            buffer.copyFrom (ch, 0, input.data() + start, config.blockSize);
+        head.ppq = *head.bpm / 60.0 * (double) start / config.sampleRate;
+
+        if (countingAvailable())
+        {
+            ScopedCounting counting;
+            processor.processBlock (buffer, midi);
+            total.allocations += counting.counts().allocations;
+            total.locks += counting.counts().locks;
+        }
+        else
+        {
+            processor.processBlock (buffer, midi);
+        }
+
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < config.blockSize; ++i)
+                if (! isClean (buffer.getSample (ch, i)))
+                {
+                    ADD_FAILURE() << "channel " << ch << " sample " << start + (size_t) i << " is " << buffer.getSample (ch, i);
+                    processor.setPlayHead (nullptr);
+                    return total;
+                }
+    }
+    processor.setPlayHead (nullptr);
+    return total;
+}
+
 class ProcessBlockRealtime : public testing::TestWithParam<RunConfig> {};
 } // namespace
 
@@ -95,36 +143,28 @@ TEST_P (ProcessBlockRealtime, NeitherAllocatesNorLocksAndStaysClean)
         ++settingIndex;
         auto processor = makeProcessor (channels, channels);
         setPlainValues (*processor, setting);
-        processor->prepareToPlay (config.sampleRate, config.preparedBlockSize);
 
-        juce::AudioBuffer<float> buffer (channels, config.blockSize);
-        juce::MidiBuffer midi;
-        long allocations = 0, locks = 0;
+        const auto counts = playThrough (*processor, channels, config, input);
+        EXPECT_EQ (counts.allocations, 0);
+        EXPECT_EQ (counts.locks, 0);
+    }
+}
 
-        for (size_t start = 0; start + (size_t) config.blockSize <= input.size(); start += (size_t) config.blockSize)
-        {
-            for (int ch = 0; ch < channels; ++ch)
-                buffer.copyFrom (ch, 0, input.data() + start, config.blockSize);
+TEST (ProcessBlockRealtime, EveryFactoryPresetNeitherAllocatesNorLocksAndStaysClean)
+{
+    // Blocks larger than the host announced.
+    const RunConfig config { 44100.0, 512, 64 };
+    const auto input = testSignal (config.sampleRate);
+    auto processor = makeProcessor (1, 1);
 
-            if (countingAvailable())
-            {
-                ScopedCounting counting;
-                processor->processBlock (buffer, midi);
-                allocations += counting.counts().allocations;
-                locks += counting.counts().locks;
-            }
-            else
-            {
-                processor->processBlock (buffer, midi);
-            }
+    for (int program = 0; program < processor->getNumPrograms(); ++program)
+    {
+        SCOPED_TRACE (processor->getProgramName (program).toStdString());
+        processor->setCurrentProgram (program);
 
-            for (int ch = 0; ch < channels; ++ch)
-                for (int i = 0; i < config.blockSize; ++i)
-                    ASSERT_TRUE (isClean (buffer.getSample (ch, i)))
-                        << "channel " << ch << " sample " << start + (size_t) i << " is " << buffer.getSample (ch, i);
-        }
-        EXPECT_EQ (allocations, 0);
-        EXPECT_EQ (locks, 0);
+        const auto counts = playThrough (*processor, 1, config, input);
+        EXPECT_EQ (counts.allocations, 0);
+        EXPECT_EQ (counts.locks, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,4 +40,22 @@ inline std::unique_ptr<MarlekAudioProcessor> makeProcessor (int inputs, int outp
     processor->setBusesLayout (layout);
     return processor;
 }
+
+// A transport whose answers the test chooses.
+struct FakePlayHead : juce::AudioPlayHead
+{
+    std::optional<double> bpm, ppq;
+    bool playing = false;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        if (bpm)
+            info.setBpm (*bpm);
+        if (ppq)
+            info.setPpqPosition (*ppq);
+        info.setIsPlaying (playing);
+        return info;
+    }
+};
 } // namespace realtime
