@@ -117,8 +117,10 @@ TEST (RealtimeCounting, SeesAllocationsAndLocksOfThisThread)
 
     std::mutex mutex;
     ScopedCounting counting;
-    auto* p = new int (3);
-    delete p;
+    // Called as functions: the optimiser may drop a paired new-expression and
+    // delete-expression, but not explicit calls of the allocation functions.
+    void* p = ::operator new (sizeof (int));
+    ::operator delete (p);
     {
         std::lock_guard<std::mutex> lock (mutex);
     }
