@@ -1,7 +1,8 @@
 #pragma once
 
 // A processor with its feed pointed at a closed local port, so that tests that
-// build the pedal never reach out to the real site.
+// build the pedal never reach out to the real site; its cache file lies in the
+// test process's own temporary HOME.
 #include "feed/SiteFeed.h"
 #include "processor/MarlekAudioProcessor.h"
 
@@ -13,7 +14,7 @@ struct QuietFeed
 {
     QuietFeed()
         : feed (marlek::SiteFeed::shared ("http://127.0.0.1:9",
-                                          juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                          juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                                               .getNonexistentChildFile ("marlek-feed", ".json")))
     {
     }

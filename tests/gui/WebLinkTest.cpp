@@ -19,7 +19,9 @@ class FakeBrowser
 public:
     FakeBrowser()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("marlek-browser", {});
+        // Inside this process's own temporary HOME: test processes running side
+        // by side must not share one fake browser and its log.
+        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("marlek-browser", {});
         folder.createDirectory();
         log = folder.getChildFile ("opened.txt");
         const auto script = folder.getChildFile ("xdg-open");
