@@ -1,5 +1,7 @@
+#include "GuiTestSupport.h"
 #include "PedalViewProbe.h"
 #include "PedalViewTestSupport.h"
+#include "RecordingOpeners.h"
 
 #include "feed/SiteSettings.h"
 #include "gui/common/NewsNotice.h"
@@ -50,9 +52,10 @@ TEST (NewsNotice, updateBeatsNewsWhichBeatsTheStandingInvitation)
     }
 }
 
-TEST (NewsStrip, followsTheFeedFromTheFirstFrameAndOnEveryChange)
+TEST (NewsStrip, followsTheFeedFromTheFirstFrameAndOnEveryChangeAndOpensOnlyItsOwnLink)
 {
     marlek::test::QuietFeed quietFeed;
+    marlek::test::RecordingOpeners openers;
     MarlekAudioProcessor processor;
     PedalView view (processor);
     auto& news = PedalViewProbe::newsTape (view);
@@ -80,5 +83,10 @@ TEST (NewsStrip, followsTheFeedFromTheFirstFrameAndOnEveryChange)
         EXPECT_EQ (news.getUrl(), s.link);
         const auto cursor = s.link.isEmpty() ? juce::MouseCursor::NormalCursor : juce::MouseCursor::PointingHandCursor;
         EXPECT_TRUE (news.getMouseCursor() == cursor);
+
+        // A click opens the strip's link; without one it does nothing.
+        openers.urls.clear();
+        news.mouseUp (marlek::test::mouseEventAt (news, { 150.0f, 20.0f }));
+        EXPECT_EQ (openers.urls, s.link.isEmpty() ? juce::StringArray() : juce::StringArray (s.link));
     }
 }

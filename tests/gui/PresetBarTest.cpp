@@ -282,8 +282,31 @@ TEST_F (PresetBarTest, theStripShowsTheCurrentNameOrPresetWhenItHasNone)
     library.loadPreset (indexNamed (library, "User", ""));
     EXPECT_EQ (bar->getShownName(), "PRESET");
 
-    // Painting it must not trip over anything, in either hover state.
+    // Painting a nameless preset must not trip over anything.
     EXPECT_GT (marlek::test::countOpaqueishPixels (marlek::test::renderComponent (*bar)), 0);
+}
+
+TEST_F (PresetBarTest, theStepMarksSitCentredFourPixelsInsideEachEndOfTheTape)
+{
+    // Ink of the tape text colour; the paper, shadow and band are far lighter or translucent.
+    const auto image = marlek::test::renderComponent (*bar);
+    const auto inkCentreX = [&] (int fromX, int toX)
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (const auto c = image.getPixelAt (x, y); c.getAlpha() > 200 && c.getRed() < 110)
+                {
+                    sum += x + 0.5;
+                    ++count;
+                }
+        EXPECT_GE (count, 5) << "no mark drawn between x " << fromX << " and " << toX;
+        return count > 0 ? sum / count : -1.0;
+    };
+    // The marks' boxes are x 6 to 32 and x 284 to 310; the name is centred far from both.
+    EXPECT_NEAR (inkCentreX (0, 45), 19.0, 1.5);
+    EXPECT_NEAR (inkCentreX (271, 316), 297.0, 1.5);
 }
 
 TEST_F (PresetBarTest, choosingTheTickedPresetReloadsItOverMovedKnobs)

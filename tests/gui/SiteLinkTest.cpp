@@ -75,7 +75,8 @@ TEST (SiteLink, aFolderIsHandedToXdgOpenAsOneArgumentWithoutAShell)
 
     marlek::gui::openFolder (scratch.getChildFile ("missing"));
     marlek::gui::openFolder (folder);
-    const bool opened = marlek::test::pumpMessagesUntil ([&] { return log.existsAsFile(); }, 3000);
+    // The script creates the log before it writes the line: wait for the whole line.
+    const bool opened = marlek::test::pumpMessagesUntil ([&] { return log.loadFileAsString().endsWithChar ('\n'); }, 3000);
     setenv ("PATH", oldPath.toRawUTF8(), 1);
 
     ASSERT_TRUE (opened);
