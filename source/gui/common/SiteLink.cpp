@@ -6,6 +6,7 @@
 #include <string>
 
 #if JUCE_LINUX || JUCE_BSD
+ #include <cerrno>
  #include <sys/types.h>
  #include <sys/wait.h>
  #include <unistd.h>
@@ -57,7 +58,10 @@ void startFolderBrowser (const juce::File& folder)
         }
         _exit (0);
     }
-    waitpid (child, nullptr, 0);
+    // A signal arriving meanwhile must not leave the intermediate child unreaped.
+    while (waitpid (child, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
 #else
     folder.startAsProcess();
 #endif
