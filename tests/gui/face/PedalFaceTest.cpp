@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -58,6 +59,26 @@ TEST (PedalFace, TwoRenderingsGiveIdenticalOpaquePixels)
     const auto backdrop = first.getPixelAt (5, 5);
     EXPECT_LT (backdrop.getRed(), 40);
     EXPECT_LT (std::abs (backdrop.getRed() - backdrop.getBlue()), 8);
+}
+
+TEST (PedalFace, NoWearMarkReachesPastTheEnclosureEdge)
+{
+    // Chips and deep scratches are bright metal; outside the enclosure only the
+    // dark backdrop, its shadow and the grain may show.
+    const auto face = renderPedalBackground (1.0f);
+    const auto beyondEdge = enclosurePath (-1.5f);
+
+    int checked = 0;
+    for (int y = 0; y < face.getHeight(); ++y)
+        for (int x = 0; x < face.getWidth(); ++x)
+        {
+            if (beyondEdge.contains ((float) x + 0.5f, (float) y + 0.5f))
+                continue;
+            const auto pixel = face.getPixelAt (x, y);
+            ASSERT_LT ((int) std::max ({ pixel.getRed(), pixel.getGreen(), pixel.getBlue() }), 64) << x << ", " << y;
+            ++checked;
+        }
+    EXPECT_GT (checked, 900 * 826 - 860 * 794);
 }
 
 TEST (PedalFace, FirstMottlingBlotOfTheSeededStream)
