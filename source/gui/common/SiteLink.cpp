@@ -3,14 +3,6 @@
 #include "feed/SiteSettings.h"
 #include "gui/common/WebLink.h"
 
-#include <string>
-
-#if JUCE_LINUX || JUCE_BSD
- #include <cerrno>
- #include <sys/types.h>
- #include <sys/wait.h>
- #include <unistd.h>
-#endif
 
 namespace marlek::gui
 {
@@ -41,27 +33,8 @@ SitePath pathOf (SiteLink kind)
 void startFolderBrowser (const juce::File& folder)
 {
 #if JUCE_LINUX || JUCE_BSD
-    // File::startAsProcess hands the path to /bin/sh; give it to xdg-open as
-    // one argument instead. The intermediate child exits at once, so the
-    // opener is never left behind as our zombie.
-    const std::string path = folder.getFullPathName().toStdString();
-    const pid_t child = fork();
-    if (child < 0)
-        return;
-    if (child == 0)
-    {
-        setsid();
-        if (fork() == 0)
-        {
-            execlp ("xdg-open", "xdg-open", path.c_str(), (char*) nullptr);
-            _exit (127);
-        }
-        _exit (0);
-    }
-    // A signal arriving meanwhile must not leave the intermediate child unreaped.
-    while (waitpid (child, nullptr, 0) < 0 && errno == EINTR)
-    {
-    }
+    // File::startAsProcess hands the path to /bin/sh; xdg-open gets it as one argument.
+    startXdgOpen (folder.getFullPathName());
 #else
     folder.startAsProcess();
 #endif

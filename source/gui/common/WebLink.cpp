@@ -1,6 +1,7 @@
 #include "gui/common/WebLink.h"
 
 #if JUCE_LINUX || JUCE_BSD
+ #include <cerrno>
  #include <sys/types.h>
  #include <sys/wait.h>
  #include <unistd.h>
@@ -26,16 +27,13 @@ bool isOpenableWebLink (const juce::String& url)
     return true;
 }
 
-bool openWebLink (const juce::String& url)
-{
-    if (! isOpenableWebLink (url))
-        return false;
-
 #if JUCE_LINUX || JUCE_BSD
-    // JUCE's own launcher runs the address through /bin/sh; hand it to
+bool startXdgOpen (const juce::String& argument)
+{
+    // JUCE's own launchers run the address or path through /bin/sh; hand it to
     // xdg-open as a plain argument instead. The intermediate child exits at
-    // once so the browser process is never left as our zombie.
-    const std::string address = url.toStdString();
+    // once so the opener is never left as our zombie.
+    const std::string text = argument.toStdString();
     const pid_t child = fork();
     if (child < 0)
         return false;
@@ -44,14 +42,28 @@ bool openWebLink (const juce::String& url)
         setsid();
         if (fork() == 0)
         {
-            execlp ("xdg-open", "xdg-open", address.c_str(), (char*) nullptr);
+            execlp ("xdg-open", "xdg-open", text.c_str(), (char*) nullptr);
             _exit (127);
         }
         _exit (0);
     }
+    // A signal arriving meanwhile must not leave the intermediate child unreaped.
     int status = 0;
-    waitpid (child, &status, 0);
-    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    pid_t reaped;
+    do
+        reaped = waitpid (child, &status, 0);
+    while (reaped < 0 && errno == EINTR);
+    return reaped == child && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+}
+#endif
+
+bool openWebLink (const juce::String& url)
+{
+    if (! isOpenableWebLink (url))
+        return false;
+
+#if JUCE_LINUX || JUCE_BSD
+    return startXdgOpen (url);
 #else
     return juce::URL (url).launchInDefaultBrowser();
 #endif

@@ -12,4 +12,10 @@ bool isOpenableWebLink (const juce::String& url);
 // else is ignored. Links can come from the downloaded feed, so they never pass
 // through a shell and never name a local program.
 bool openWebLink (const juce::String& url);
+
+#if JUCE_LINUX || JUCE_BSD
+// Starts xdg-open with the text as its one argument, without a shell, and
+// does not wait for it; true when the opener was started.
+bool startXdgOpen (const juce::String& argument);
+#endif
 } // namespace marlek::gui
