@@ -3,7 +3,6 @@
 #include "feed/SiteSettings.h"
 #include "gui/common/WebLink.h"
 
-
 namespace marlek::gui
 {
 namespace
