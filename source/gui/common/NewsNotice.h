@@ -13,8 +13,9 @@ struct NewsNotice
     juce::String link;
 };
 
-// The running version that the feed's latest version is compared with.
-inline constexpr const char* runningVersion = "1.0.0";
+// The running version that the feed's latest version is compared with: the
+// project version the build stamps into the plug-in.
+inline constexpr const char* runningVersion = JucePlugin_VersionString;
 
 // An update notice when the feed names a newer version, else the feed's news,
 // else the standing invitation to the product page. Feed links that are not
