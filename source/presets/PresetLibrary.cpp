@@ -3,6 +3,7 @@
 #include "presets/FactoryPresets.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetValues.h"
+#include "presets/UntrustedXml.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ void appendUserEntries (std::vector<PresetEntry>& list)
                                               juce::File::FollowSymlinks::noCycles);
     for (const auto& file : files)
     {
-        const auto root = juce::parseXML (file);
+        const auto root = marlek::parseUntrustedXml (file);
         if (root == nullptr || ! root->hasTagName (marlek::presetRootTag))
             continue;
 
@@ -184,7 +185,7 @@ juce::File PresetLibrary::getPresetsFolder()
 
 void PresetLibrary::applyPresetFile (const juce::File& presetFile)
 {
-    const auto root = juce::parseXML (presetFile);
+    const auto root = marlek::parseUntrustedXml (presetFile);
     if (root == nullptr)
         return;
 

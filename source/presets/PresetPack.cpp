@@ -1,5 +1,6 @@
 #include "presets/PresetFiles.h"
 #include "presets/PresetLibrary.h"
+#include "presets/UntrustedXml.h"
 
 #include <optional>
 
@@ -79,7 +80,7 @@ juce::String PresetLibrary::importPack (const juce::File& zipFile)
         if (! text.has_value())
             continue;
 
-        const auto root = juce::parseXML (*text);
+        const auto root = marlek::parseUntrustedXml (*text);
         if (root == nullptr || ! root->hasTagName (marlek::presetRootTag))
             continue;
 

@@ -238,6 +238,20 @@ TEST_F (PresetLibraryTest, aFileWithoutParameterTreeChangesNoParameter)
     EXPECT_NEAR (plainValue (processor, "cutoff"), 777.0f, 0.01f);
 }
 
+TEST_F (PresetLibraryTest, filesThatWouldCrashTheXmlReaderAreNeitherListedNorApplied)
+{
+    const auto deep = writeUserPreset ("User/Deep.marlekpreset", deeplyNestedPresetText());
+    const auto entity = writeUserPreset ("User/Entity.marlekpreset", selfExpandingPresetText());
+
+    MarlekAudioProcessor processor;
+    EXPECT_EQ (processor.presetLibrary.getNumEntries(), (int) factoryPresets().size());
+
+    setPlainValue (processor, "cutoff", 777.0f);
+    for (const auto& file : { deep, entity })
+        processor.presetLibrary.applyPresetFile (file);
+    EXPECT_NEAR (plainValue (processor, "cutoff"), 777.0f, 0.01f);
+}
+
 // Some hosts save state from their own thread while the pedal rescans on the message thread.
 TEST_F (PresetLibraryTest, stateCallsOnAnotherThreadNeverSeeAHalfBuiltList)
 {

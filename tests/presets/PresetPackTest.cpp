@@ -130,7 +130,10 @@ TEST_F (PresetPackTest, badEntriesAreSkippedAndTheRestInstalled)
                                  { "broken.marlekpreset", "<<<" },
                                  { "other.marlekpreset", presetText ("Something", { { "name", "Other" } }) },
                                  { "lower.marlekpreset", presetText ("marlekpreset", { { "name", "Lower" } }) },
-                                 { "folder/", "" } });
+                                 { "folder/", "" },
+                                 // These two used to overflow the stack of JUCE's XML reader.
+                                 { "deep.marlekpreset", deeplyNestedPresetText() },
+                                 { "entity.marlekpreset", selfExpandingPresetText() } });
     MarlekAudioProcessor processor;
     EXPECT_EQ (processor.presetLibrary.importPack (zip), "");
     EXPECT_EQ (installedFiles(), (std::vector<juce::String> { "Mixed/Good.marlekpreset", "Mixed/Lower.marlekpreset" }));

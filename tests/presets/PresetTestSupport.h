@@ -59,6 +59,19 @@ inline juce::String presetText (const juce::String& rootTag,
     return root.toString();
 }
 
+// Preset documents that would crash JUCE's XML reader: elements nested far deeper than its
+// stack allows, and an entity of the document type that expands itself forever.
+inline juce::String deeplyNestedPresetText (int levels = 100000)
+{
+    return "<MarlekPreset name=\"Deep\">" + juce::String::repeatedString ("<a>", levels)
+           + juce::String::repeatedString ("</a>", levels) + "</MarlekPreset>";
+}
+
+inline juce::String selfExpandingPresetText()
+{
+    return "<!DOCTYPE MarlekPreset [<!ENTITY a \"x&a;\">]><MarlekPreset name=\"&a;\"/>";
+}
+
 inline juce::File writeFile (const juce::File& file, const juce::String& text)
 {
     file.getParentDirectory().createDirectory();

@@ -259,9 +259,8 @@ TEST_F (StateTest, brokenBlocksLeaveEverythingAsItWas)
             bytes[4 + i] = (juce::uint8) ((juce::uint32) length >> (8 * i));
         return copy;
     };
-    auto notXml = [&]
+    auto framed = [&] (const juce::String& text)
     {
-        const juce::String text ("this is not XML at all");
         juce::MemoryBlock block;
         juce::MemoryOutputStream out (block, false);
         out.writeInt (0x21324356);
@@ -282,7 +281,10 @@ TEST_F (StateTest, brokenBlocksLeaveEverythingAsItWas)
         { "other magic", withMagic (0x21324357) },
         { "zero length", withLength (0) },
         { "negative length", withLength (-4) },
-        { "not XML", notXml() },
+        { "not XML", framed ("this is not XML at all") },
+        // These two used to overflow the stack of JUCE's XML reader.
+        { "nested far too deep", framed (deeplyNestedPresetText().replace ("MarlekPreset", "MarlekParameters")) },
+        { "self-expanding entity", framed (selfExpandingPresetText().replace ("MarlekPreset", "MarlekParameters")) },
     };
     for (const auto& c : cases)
     {
