@@ -111,7 +111,9 @@ void PresetLibrary::step (int delta)
         const auto n = (int) entries.size();
         if (n <= 0)
             return;
-        target = (n + (currentIndex + delta) % n) % n;
+        // In 64 bits, so that no delta can overflow the sum.
+        const auto count = (juce::int64) n;
+        target = (int) ((count + ((juce::int64) currentIndex + delta) % count) % count);
     }
     loadPreset (target);
 }

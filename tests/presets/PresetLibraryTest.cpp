@@ -53,7 +53,9 @@ TEST_F (PresetLibraryTest, stepWrapsInBothDirections)
     {
         int from, delta, expected;
     };
-    const Case cases[] = { { 0, -1, n - 1 }, { n - 1, 1, 0 }, { 3, 1, 4 }, { 3, -1, 2 }, { 1, -3, n - 2 }, { 2, n, 2 } };
+    const Case cases[] = { { 0, -1, n - 1 }, { n - 1, 1, 0 }, { 3, 1, 4 }, { 3, -1, 2 }, { 1, -3, n - 2 }, { 2, n, 2 },
+                           { n - 1, std::numeric_limits<int>::max(), (int) ((n - 1 + (juce::int64) std::numeric_limits<int>::max()) % n) },
+                           { 0, std::numeric_limits<int>::min(), (int) ((n + std::numeric_limits<int>::min() % n) % n) } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.from) + " + " + juce::String (c.delta));
