@@ -8,6 +8,8 @@ namespace marlek
 {
 inline const juce::String presetFileExtension { ".marlekpreset" };
 inline const juce::String presetRootTag { "MarlekPreset" };
+// The processor's parameter tree type, also the element that holds a preset's values.
+inline const juce::String parameterTreeType { "MarlekParameters" };
 
 // A preset document: root "MarlekPreset" (name, category, version) holding a copy of the
 // parameter tree with the current values, in JUCE's default XML text format.

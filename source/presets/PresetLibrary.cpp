@@ -191,7 +191,8 @@ void PresetLibrary::applyPresetFile (const juce::File& presetFile)
     if (root == nullptr)
         return;
 
-    const auto* tree = root->getChildByName (valueTreeState->state.getType().toString());
+    // Not read from the live tree: a host thread may be replacing it while the pedal loads a preset.
+    const auto* tree = root->getChildByName (marlek::parameterTreeType);
     if (tree == nullptr)
         return;
 
