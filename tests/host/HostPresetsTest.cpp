@@ -61,6 +61,29 @@ std::unique_ptr<juce::XmlElement> pluginStateXml (juce::AudioPluginInstance& plu
     return juce::AudioProcessor::getXmlFromBinary (inner.getData(), (int) inner.getSize());
 }
 
+// The host's state with the plug-in's own block replaced by `pluginState`, keeping the data the
+// wrapper appends after that block.
+juce::MemoryBlock withPluginState (const juce::MemoryBlock& hostState, const juce::XmlElement& pluginState)
+{
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* component = hostXml == nullptr ? nullptr : hostXml->getChildByName ("IComponent");
+    juce::MemoryBlock inner;
+    if (component == nullptr || ! inner.fromBase64Encoding (component->getAllSubText().trim()) || inner.getSize() < 9)
+        return {};
+
+    const auto oldBlockSize = 9 + (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (inner.getData(), 4));
+    juce::MemoryBlock rewritten;
+    juce::AudioProcessor::copyXmlToBinary (pluginState, rewritten);
+    if (oldBlockSize < inner.getSize())
+        rewritten.append (juce::addBytesToPointer (inner.getData(), oldBlockSize), inner.getSize() - oldBlockSize);
+
+    component->deleteAllTextElements();
+    component->addTextElement (rewritten.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*hostXml, result);
+    return result;
+}
+
 double storedValue (const juce::XmlElement& state, const char* id)
 {
     const auto* param = state.getChildByAttribute ("id", id);
@@ -183,4 +206,35 @@ TEST (HostedPresets, aHostStateAfterAProgramChangeRestoresIntoAFreshInstance)
         const auto id = param->getStringAttribute ("id");
         EXPECT_NEAR (storedValue (*restored, id.toRawUTF8()), param->getDoubleAttribute ("value"), 1.0e-4) << id;
     }
+}
+
+// A pick on the preset strip cannot be driven from a host; the picked name reaches the plug-in
+// the one other way there is, inside a state block, here beside a different program.
+TEST (HostedPresets, aPickedPresetNameTravelsWithTheStateApartFromTheProgram)
+{
+    auto first = createPlayingInstance();
+    ASSERT_NE (first, nullptr);
+    first->setCurrentProgram (5); // Amusement Park
+    processOneBlock (*first);
+
+    auto picked = pluginStateXml (*first);
+    ASSERT_NE (picked, nullptr);
+    picked->setAttribute ("presetName", "Filter House");
+    juce::MemoryBlock hostState;
+    first->getStateInformation (hostState);
+    const auto state = withPluginState (hostState, *picked);
+    ASSERT_FALSE (state.isEmpty());
+
+    auto second = createPlayingInstance();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+    processOneBlock (*second);
+
+    // Saved again by the fresh instance: the name was selected there, not copied through.
+    const auto restored = pluginStateXml (*second);
+    ASSERT_NE (restored, nullptr);
+    EXPECT_EQ (second->getCurrentProgram(), 5);
+    EXPECT_EQ (restored->getStringAttribute ("program"), "5");
+    EXPECT_EQ (restored->getStringAttribute ("presetName"), "Filter House");
+    EXPECT_NEAR (storedValue (*restored, "level"), 0.7, 1.0e-4) << "the block's values, not the named preset's";
 }
