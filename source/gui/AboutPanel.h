@@ -4,19 +4,30 @@
 
 namespace marlek::gui
 {
-// The about card overlay. Covers the whole pedal while shown, takes every
-// click and closes on a click.
+// The about card: a paper card over the dimmed pedal naming the product, its
+// version and wrapper, with links to the maker's music pages and site. Covers
+// the whole pedal while shown, takes every click, and closes on a click
+// outside the card or on CLOSE.
 class AboutPanel : public juce::Component
 {
 public:
-    explicit AboutPanel (const juce::String& wrapperType);
+    explicit AboutPanel (const juce::String& wrapperTypeName);
 
     void show();
 
+    // The card, 580 x 470, centred in the panel's current size.
+    juce::Rectangle<float> cardBounds() const;
+
     void paint (juce::Graphics& g) override;
-    void mouseUp (const juce::MouseEvent&) override;
+    void resized() override;
+    void mouseUp (const juce::MouseEvent& e) override;
 
 private:
     juce::String wrapperTypeName;
+    juce::TextButton closeButton { "CLOSE" };
+    juce::TextButton morePresetsButton { "MORE PRESETS" };
+    juce::OwnedArray<juce::TextButton> linkButtons;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutPanel)
 };
 } // namespace marlek::gui
