@@ -302,7 +302,7 @@ TEST_F (PedalViewTest, badgeAndManualTapeOpenOverlaysThatCloseOnAClick)
     EXPECT_TRUE (about.isVisible());
     EXPECT_FALSE (manual.isVisible());
     EXPECT_EQ (view->getComponentAt (450, 760), &about) << "the card takes clicks meant for the footswitch";
-    about.mouseUp (marlek::test::mouseEventAt (about, { 450.0f, 400.0f }));
+    about.mouseUp (marlek::test::mouseEventAt (about, { 450.0f, 760.0f }));
     EXPECT_FALSE (about.isVisible());
 
     Probe::manualTape (*view).mouseUp (marlek::test::mouseEventAt (Probe::manualTape (*view), { 10.0f, 10.0f }));
