@@ -44,6 +44,8 @@ void SignalFlowPanel::paint (juce::Graphics& g)
 {
     if (tab == 0)
         drawManualPage (g);
+    else
+        drawBoard (g);
 
     for (int i = 0; i < tabCount; ++i)
     {

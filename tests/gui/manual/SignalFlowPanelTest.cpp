@@ -208,3 +208,21 @@ TEST (SignalFlowPanel, selectedTabIsOpaqueOnBrightPaperTheOtherAtSixtyPercent)
     EXPECT_GT (checked, 4000) << "the faded tab was there to compare";
     EXPECT_GT (selected.getPixelAt (300, 20).getPerceivedBrightness(), faded.getPixelAt (490, 20).getPerceivedBrightness());
 }
+
+TEST (SignalFlowPanel, underTheLidTabShowsTheBoardWithTheTabsOnTop)
+{
+    SignalFlowPanel panel;
+    panel.setSize (pedalWidth, pedalHeight);
+    panel.show();
+    click (panel, { 545.0f, 28.0f });
+    const auto image = renderPanel (panel);
+
+    const auto board = marlek::test::renderImage (pedalWidth, pedalHeight, [] (juce::Graphics& g) { SignalFlowPanel::drawBoard (g); });
+    for (const auto p : { juce::Point<int> (5, 5), juce::Point<int> (450, 413), juce::Point<int> (120, 700) })
+        EXPECT_EQ (image.getPixelAt (p.x, p.y), board.getPixelAt (p.x, p.y)) << p.toString();
+
+    // The selected tape is opaque over the board.
+    EXPECT_TRUE (isPaper (image.getPixelAt (490, 22))) << image.getPixelAt (490, 22).toString();
+    EXPECT_NE (image.getPixelAt (490, 22), board.getPixelAt (490, 22));
+
+}
