@@ -224,5 +224,4 @@ TEST (SignalFlowPanel, underTheLidTabShowsTheBoardWithTheTabsOnTop)
     // The selected tape is opaque over the board.
     EXPECT_TRUE (isPaper (image.getPixelAt (490, 22))) << image.getPixelAt (490, 22).toString();
     EXPECT_NE (image.getPixelAt (490, 22), board.getPixelAt (490, 22));
-
 }
