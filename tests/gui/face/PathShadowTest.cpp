@@ -1,27 +1,12 @@
 #include "gui/face/PathShadow.h"
-
 #include "gui/face/PedalFace.h"
+#include "gui/face/SamePixels.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 using namespace marlek::gui;
 
-namespace
-{
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
-    if (da.width != db.width || da.height != db.height)
-        return false;
-    for (int y = 0; y < da.height; ++y)
-        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (da.width * da.pixelStride)) != 0)
-            return false;
-    return true;
-}
-} // namespace
+using marlek::test::samePixels;
 
 TEST (PathShadow, MatchesJuceDropShadowPixelForPixel)
 {

@@ -1,28 +1,15 @@
 #include "gui/face/FaceWear.h"
 #include "gui/face/PedalFace.h"
+#include "gui/face/SamePixels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 using namespace marlek::gui;
 
-namespace
-{
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < da.height; ++y)
-        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (da.width * da.pixelStride)) != 0)
-            return false;
-    return true;
-}
-} // namespace
+using marlek::test::samePixels;
 
 TEST (PedalFace, ImageSizeRoundsTheScaledDesignSize)
 {

@@ -3,24 +3,14 @@
 
 #include "../PedalViewTestSupport.h"
 
+#include "gui/face/SamePixels.h"
+
 #include <gtest/gtest.h>
 
-#include <cstring>
+using marlek::test::samePixels;
 
 namespace
 {
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
-    if (da.width != db.width || da.height != db.height)
-        return false;
-    for (int y = 0; y < da.height; ++y)
-        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (da.width * da.pixelStride)) != 0)
-            return false;
-    return true;
-}
-
 juce::Image paintAt (float scale, const std::function<void (juce::Graphics&)>& draw)
 {
     juce::Image image (juce::Image::ARGB, juce::roundToInt (900.0f * scale), juce::roundToInt (826.0f * scale), true);
