@@ -34,27 +34,31 @@ install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Configures a build folder once; later builds re-run CMake by themselves when
+# the project changes (configuring again would regenerate the embedded fonts).
 configure() {
-    cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+    local dir="$1"; shift
+    [ -f "$dir/CMakeCache.txt" ] && return 0
+    cmake -S "$here" -B "$dir" -G Ninja "$@"
 }
 
 case "${1:-}" in
     run)
         install_packages
-        configure
+        configure "$build_dir" -DCMAKE_BUILD_TYPE=Release
         cmake --build "$build_dir" --target Marlek_Standalone -j "$jobs"
         exec "$build_dir/Marlek_artefacts/Release/Standalone/Marlek"
         ;;
     test)
         install_packages
-        configure
+        configure "$build_dir" -DCMAKE_BUILD_TYPE=Release
         cmake --build "$build_dir" -j "$jobs"
         (cd "$build_dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
 
         if [ "${MARLEK_SANITIZER_PASS:-1}" != 0 ]; then
             sanitize_dir="$build_dir-sanitize"
-            cmake -S "$here" -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-                  -DMARLEK_SANITIZERS=ON -DMARLEK_BUILD_BENCHMARKS=OFF
+            configure "$sanitize_dir" -DCMAKE_BUILD_TYPE=Debug \
+                      -DMARLEK_SANITIZERS=ON -DMARLEK_BUILD_BENCHMARKS=OFF
             cmake --build "$sanitize_dir" -j "$jobs"
             # Leak checking is off: JUCE and the font libraries keep process-lifetime
             # allocations that are only released at exit.
