@@ -13,8 +13,9 @@ for tool in Xvfb xdotool timeout; do
 done
 [[ -x "$standalone" ]] || { echo "not an executable: $standalone"; exit 1; }
 
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+
 home="$(mktemp -d /tmp/marlek-xvfb-home-XXXXXX)"
-xvfb_pid=""
 app_pid=""
 
 cleanup() {
@@ -23,38 +24,12 @@ cleanup() {
         for _ in $(seq 1 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
         kill -9 "$app_pid" 2>/dev/null || true
     fi
-    if [[ -n "$xvfb_pid" ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_private_xvfb
     rm -rf "$home"
 }
 trap cleanup EXIT
 
-# A display number nobody uses, well away from :0: JUCE programs started
-# without DISPLAY talk to :0, and they must not attach to a server that goes
-# away when this test ends.
-display_number=""
-for n in $(seq 91 160); do
-    [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
-    Xvfb ":$n" -screen 0 1600x1300x24 -nolisten tcp >"$home/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 50); do
-        [[ -e "/tmp/.X11-unix/X$n" ]] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && [[ -e "/tmp/.X11-unix/X$n" ]]; then
-        display_number="$n"
-        break
-    fi
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-done
-if [[ -z "$display_number" ]]; then
-    echo "Xvfb did not start"; cat "$home/xvfb.log" 2>/dev/null; exit 1
-fi
-export DISPLAY=":$display_number"
+start_private_xvfb "$home/xvfb.log"
 
 HOME="$home" XDG_CONFIG_HOME="$home/.config" "$standalone" >"$home/app.log" 2>&1 &
 app_pid=$!

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The GUI tests that need real desktop windows (the preset strip's save dialog)
+# skip without a display; this runs them on a private X server with a window
+# manager, as on a user's desktop.
+set -euo pipefail
+
+gui_tests="${MARLEK_GUI_TESTS:?MARLEK_GUI_TESTS must name the GUI test binary}"
+for tool in Xvfb openbox timeout; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
+done
+
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+
+scratch="$(mktemp -d /tmp/marlek-dialogs-XXXXXX)"
+wm_pid=""
+cleanup() {
+    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
+    stop_private_xvfb
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+start_private_xvfb "$scratch/xvfb.log"
+HOME="$scratch" openbox >"$scratch/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 1
+
+timeout 120 "$gui_tests" --gtest_filter='PresetBarSaveDialog.*' 2>&1 | tee "$scratch/run.log"
+if grep -q '\[  SKIPPED \]' "$scratch/run.log" || ! grep -q '\[       OK \]' "$scratch/run.log"; then
+    echo "the dialog test did not run although a display was there"; exit 1
+fi
