@@ -25,7 +25,12 @@ public:
         folder.createDirectory();
         log = folder.getChildFile ("opened.txt");
         const auto script = folder.getChildFile ("xdg-open");
-        script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log.getFullPathName() + "'; done\n", false, false, "\n");
+        // The log appears by a rename once it is whole, so a reader waiting for
+        // it never sees it half written.
+        const auto partial = folder.getChildFile ("opened.partial");
+        script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + partial.getFullPathName() + "'; done\n"
+                                "mv '" + partial.getFullPathName() + "' '" + log.getFullPathName() + "'\n",
+                                false, false, "\n");
         script.setExecutePermission (true);
         if (const char* p = std::getenv ("PATH"))
             oldPath = p;
