@@ -15,7 +15,7 @@ using marlek::test::pumpMessagesFor;
 using marlek::test::pumpMessagesUntil;
 
 // Long enough for a loopback answer on a loaded CI machine; the waits end as soon as the condition holds.
-constexpr int answerTimeoutMs = 5000;
+constexpr int answerTimeoutMs = 15000;
 
 // How long a test waits to be sure that something does not happen.
 constexpr int quietPeriodMs = 300;

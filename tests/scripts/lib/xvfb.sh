@@ -15,7 +15,7 @@ start_private_xvfb() {
         [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
         Xvfb ":$n" -screen 0 1600x1300x24 -nolisten tcp >"$log" 2>&1 9>&- &
         xvfb_pid=$!
-        for _ in $(seq 1 50); do
+        for _ in $(seq 1 200); do
             [[ -e "/tmp/.X11-unix/X$n" ]] && break
             kill -0 "$xvfb_pid" 2>/dev/null || break
             sleep 0.1
