@@ -36,7 +36,7 @@ struct AboutPanelTest : ::testing::Test
     void click (juce::TextButton& button, int expectedUrls)
     {
         button.triggerClick();
-        marlek::test::pumpMessagesUntil ([&] { return openers.urls.size() >= expectedUrls; }, 10000);
+        marlek::test::pumpMessagesUntil ([&] { return openers.urls.size() >= expectedUrls; }, marlek::test::eventuallyMs);
         marlek::test::pumpMessagesFor (20);
     }
 

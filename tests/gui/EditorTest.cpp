@@ -125,7 +125,7 @@ TEST_F (EditorTest, theRateKnobSwapFollowsTheSyncParameterOnTheNextTickWhateverM
     // Host automation arrives on another thread; the attachment hands it over asynchronously.
     std::thread automation ([this] { automate (processor, "lfoSync", 1.0f); });
     automation.join();
-    ASSERT_TRUE (marlek::test::pumpMessagesUntil ([&] { return Probe::lfoSyncSwitch (view).getToggleState(); }, 10000));
+    ASSERT_TRUE (marlek::test::pumpMessagesUntil ([&] { return Probe::lfoSyncSwitch (view).getToggleState(); }, marlek::test::eventuallyMs));
     editor->timerCallback();
     EXPECT_FALSE (rate->isVisible());
     EXPECT_TRUE (division->isVisible());
@@ -136,7 +136,7 @@ TEST_F (EditorTest, theRateKnobSwapFollowsTheSyncParameterOnTheNextTickWhateverM
         if (child.getProperty ("id").toString() == "lfoSync")
             child.setProperty ("value", 0.0f, nullptr);
     processor.valueTreeState.replaceState (state);
-    ASSERT_TRUE (marlek::test::pumpMessagesUntil ([&] { return ! Probe::lfoSyncSwitch (view).getToggleState(); }, 10000));
+    ASSERT_TRUE (marlek::test::pumpMessagesUntil ([&] { return ! Probe::lfoSyncSwitch (view).getToggleState(); }, marlek::test::eventuallyMs));
     editor->timerCallback();
     EXPECT_TRUE (rate->isVisible());
     EXPECT_FALSE (division->isVisible());

@@ -79,7 +79,7 @@ TEST (NewsStrip, followsTheFeedFromTheFirstFrameAndOnEveryChangeAndOpensOnlyItsO
     {
         SCOPED_TRACE (s.json);
         quietFeed.feed->applyFeedText (s.json);
-        ASSERT_TRUE (marlek::test::pumpMessagesUntil ([&] { return news.getText() == s.text; }, 10000)) << news.getText();
+        ASSERT_TRUE (marlek::test::pumpMessagesUntil ([&] { return news.getText() == s.text; }, marlek::test::eventuallyMs)) << news.getText();
         EXPECT_EQ (news.getUrl(), s.link);
         const auto cursor = s.link.isEmpty() ? juce::MouseCursor::NormalCursor : juce::MouseCursor::PointingHandCursor;
         EXPECT_TRUE (news.getMouseCursor() == cursor);

@@ -230,7 +230,7 @@ TEST_F (PedalViewTest, switchesAndFootswitchFollowTheirParametersBothWays)
         EXPECT_TRUE (c.button->getToggleState());
 
         c.button->triggerClick();
-        marlek::test::pumpMessagesUntil ([&] { return param.getValue() < 0.5f; }, 10000);
+        marlek::test::pumpMessagesUntil ([&] { return param.getValue() < 0.5f; }, marlek::test::eventuallyMs);
         EXPECT_EQ (param.getValue(), 0.0f) << "a click flips the parameter";
     }
 }

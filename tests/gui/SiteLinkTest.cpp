@@ -76,7 +76,7 @@ TEST (SiteLink, aFolderIsHandedToXdgOpenAsOneArgumentWithoutAShell)
     marlek::gui::openFolder (scratch.getChildFile ("missing"));
     marlek::gui::openFolder (folder);
     // The script creates the log before it writes the line: wait for the whole line.
-    const bool opened = marlek::test::pumpMessagesUntil ([&] { return log.loadFileAsString().endsWithChar ('\n'); }, 10000);
+    const bool opened = marlek::test::pumpMessagesUntil ([&] { return log.loadFileAsString().endsWithChar ('\n'); }, marlek::test::eventuallyMs);
     setenv ("PATH", oldPath.toRawUTF8(), 1);
 
     ASSERT_TRUE (opened);

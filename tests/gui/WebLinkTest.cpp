@@ -90,7 +90,7 @@ TEST (WebLink, theAddressReachesTheBrowserAsOneArgumentWithoutAShell)
     const auto marker = browser.folder.getChildFile ("pwned");
     const juce::String url = "https://example.org/?q=$(touch${IFS}" + marker.getFullPathName() + ")&x=`id`\"';touch${IFS}" + marker.getFullPathName();
     ASSERT_TRUE (marlek::gui::openWebLink (url));
-    const auto opened = browser.opened (10000);
+    const auto opened = browser.opened (marlek::test::eventuallyMs);
     ASSERT_EQ (opened.size(), 1);
     EXPECT_EQ (opened[0], url);
     EXPECT_FALSE (marker.exists());
@@ -111,5 +111,5 @@ TEST (NewsTape, aClickOpensItsLinkAndIgnoresAnEmptyOne)
 
     news.setNews ("Update available: v1.0.1 >", "https://example.org/marlek/#download");
     news.mouseUp (marlek::test::mouseEventAt (news, { 100.0f, 20.0f }));
-    EXPECT_EQ (browser.opened (10000), juce::StringArray ("https://example.org/marlek/#download"));
+    EXPECT_EQ (browser.opened (marlek::test::eventuallyMs), juce::StringArray ("https://example.org/marlek/#download"));
 }

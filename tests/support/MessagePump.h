@@ -12,6 +12,10 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace marlek::test
 {
+// How long a test waits for something another thread or process does; generous
+// for a loaded CI machine, and the wait ends as soon as the condition holds.
+constexpr int eventuallyMs = 10000;
+
 // Runs the message loop until the condition holds or the time is up; true when it holds.
 inline bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 {
