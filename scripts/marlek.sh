@@ -4,6 +4,9 @@
 #   scripts/marlek.sh test   install what is needed, build everything, run every test,
 #                            then build and run the tests again with AddressSanitizer and
 #                            UndefinedBehaviorSanitizer (MARLEK_SANITIZER_PASS=0 skips that pass)
+#   scripts/marlek.sh approve  build, then write every approved render and image under
+#                            tests/approved/ anew from the current code (for a deliberate
+#                            change of sound or look; look at and listen to them before committing)
 # Installs Debian packages with apt-get (through sudo when not root); installing
 # again is harmless. Builds into ./build (Release) unless MARLEK_BUILD_DIR says otherwise.
 set -euo pipefail
@@ -68,8 +71,16 @@ case "${1:-}" in
              ctest --output-on-failure -j "$jobs" --timeout 600)
         fi
         ;;
+    approve)
+        install_packages
+        configure "$build_dir" -DCMAKE_BUILD_TYPE=Release
+        cmake --build "$build_dir" -j "$jobs"
+        mkdir -p "$here/tests/approved"
+        (cd "$build_dir" && MARLEK_APPROVE=1 ctest --output-on-failure -j "$jobs" -R '^Approved')
+        echo "Approved files written to tests/approved/; review them with git diff --stat tests/approved"
+        ;;
     *)
-        echo "usage: $0 run|test" >&2
+        echo "usage: $0 run|test|approve" >&2
         exit 2
         ;;
 esac
