@@ -19,6 +19,13 @@ float smootherCoefficient (float seconds, float sampleRate)
 
 float onOff (bool on) { return on ? 1.0f : 0.0f; }
 
+// std::clamp passes NaN through; a value from the host that is no number takes the lower limit,
+// so that it cannot settle in a smoother or the LFO and stay there.
+float clampNumber (float value, float lowest, float highest)
+{
+    return value >= lowest ? (value <= highest ? value : highest) : lowest;
+}
+
 // The 15 smoothers that follow parameters with the same 20 ms time constant.
 std::array<Smoother*, 15> parameterSmoothers (SynthEngine& e)
 {
@@ -103,12 +110,12 @@ void SynthEngine::setParameters (const EngineSettings& s)
     settings = s;
 
     bassSmoother.target = s.bass * s.bass;
-    mixSmoother.target = std::clamp (s.mix, 0.0f, 1.0f);
+    mixSmoother.target = clampNumber (s.mix, 0.0f, 1.0f);
     squareSmoother.target = s.square * s.square * 0.45f;
     subSmoother.target = s.sub * s.sub * 1.5f;
     synthSmoother.target = s.synth * s.synth * 0.85f;
     waveSmoother.target = s.wave;
-    cutoffSmoother.target = std::log2 (std::clamp (s.cutoff, 20.0f, 20000.0f));
+    cutoffSmoother.target = std::log2 (clampNumber (s.cutoff, 20.0f, 20000.0f));
     resonanceSmoother.target = s.resonance;
     sweepSmoother.target = s.sweep;
     driveSmoother.target = std::pow (10.0f, s.drive * 30.0f * 0.05f);
@@ -116,10 +123,10 @@ void SynthEngine::setParameters (const EngineSettings& s)
     enabledSmoother.target = onOff (s.enabled);
     filterOnSmoother.target = onOff (s.filterOn);
     gateThreshold = std::pow (10.0f, s.gate * 0.05f);
-    detuneSmoother.target = std::clamp (s.detune, 0.0f, 1.0f);
-    lfoDepthSmoother.target = std::clamp (s.lfoDepth, 0.0f, 1.0f);
+    detuneSmoother.target = clampNumber (s.detune, 0.0f, 1.0f);
+    lfoDepthSmoother.target = clampNumber (s.lfoDepth, 0.0f, 1.0f);
 
-    lfoIncrement = std::clamp (s.lfoRate, 0.0f, 50.0f) / sampleRate;
+    lfoIncrement = clampNumber (s.lfoRate, 0.0f, 50.0f) / sampleRate;
     if (s.lfoPhase >= 0.0f)
         lfoPosition = s.lfoPhase - std::floor (s.lfoPhase);
 

@@ -2,8 +2,7 @@
 
 namespace marlek
 {
-void applyPresetValues (juce::AudioProcessor& processor,
-                        const std::function<std::optional<float> (const juce::String&)>& plainValueFor)
+void applyParameterValues (juce::AudioProcessor& processor, const PlainValueLookup& plainValueFor, OnSwitch onSwitch)
 {
     for (auto* parameter : processor.getParameters())
     {
@@ -11,8 +10,7 @@ void applyPresetValues (juce::AudioProcessor& processor,
         if (ranged == nullptr)
             continue;
 
-        // A preset never switches the effect on or off.
-        if (ranged->getParameterID() == "enabled")
+        if (onSwitch == OnSwitch::leftAsItIs && ranged->getParameterID() == "enabled")
             continue;
 
         auto normalised = ranged->getDefaultValue();
@@ -23,8 +21,15 @@ void applyPresetValues (juce::AudioProcessor& processor,
             normalised = range.convertTo0to1 (range.snapToLegalValue (*plain));
         }
 
-        // Also when unchanged, so that the host and attached controls always follow a load.
+        // Also when unchanged: the host and attached controls always follow a load, and a switch
+        // the host left between 0 and 1 comes back to exactly 0 or 1.
         ranged->setValueNotifyingHost (normalised);
     }
+}
+
+void applyPresetValues (juce::AudioProcessor& processor, const PlainValueLookup& plainValueFor)
+{
+    // A preset never switches the effect on or off.
+    applyParameterValues (processor, plainValueFor, OnSwitch::leftAsItIs);
 }
 } // namespace marlek

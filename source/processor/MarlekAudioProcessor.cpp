@@ -4,6 +4,8 @@
 
 #include "processor/ParameterLayout.h"
 
+#include <cmath>
+
 namespace
 {
 enum { lfoSyncIndex = 17, lfoDivisionIndex = 18 };
@@ -56,6 +58,12 @@ void MarlekAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     {
         buffer.clear (0, 0, n);
     }
+
+    // A host glitch must not stay in the engine's filter, follower and tracker states for the rest
+    // of the song: a sample that is no finite number goes in as silence.
+    for (int i = 0; i < n; ++i)
+        if (! std::isfinite (mono[i]))
+            mono[i] = 0.0f;
 
     engine.processBlock (mono, mono, n);
 

@@ -67,10 +67,11 @@ void applyLfoSync (EngineSettings& settings, float lfoSyncRaw, float lfoDivision
     {
         if (const auto position = playHead->getPosition())
         {
-            if (const auto tempo = position->getBpm())
+            // A tempo or beat position that is no usable number counts as none given.
+            if (const auto tempo = position->getBpm(); tempo && std::isfinite (*tempo) && *tempo > 0.0)
                 bpm = *tempo;
 
-            if (const auto ppq = position->getPpqPosition(); ppq && position->getIsPlaying())
+            if (const auto ppq = position->getPpqPosition(); ppq && std::isfinite (*ppq) && position->getIsPlaying())
                 settings.lfoPhase = (float) std::fmod (*ppq / beats, 1.0);
         }
     }

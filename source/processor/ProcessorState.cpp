@@ -1,7 +1,11 @@
 #include "processor/MarlekAudioProcessor.h"
 
 #include "presets/FactoryPresets.h"
+#include "presets/PresetValues.h"
 #include "presets/UntrustedXml.h"
+
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -23,6 +27,52 @@ juce::String framedStateText (const void* data, int sizeInBytes)
         return {};
 
     return juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+}
+
+bool namesAParameter (const juce::AudioProcessor& processor, const juce::var& id)
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (id == juce::var (ranged->getParameterID()))
+                return true;
+    return false;
+}
+
+// JUCE's parameter tree binds every child that carries a parameter's id, whatever its type, so a
+// foreign child would move the parameter and take its later values. Such children are taken out
+// while the tree binds its children and put back afterwards: a child added later is bound only
+// when it is a PARAM child.
+std::vector<juce::ValueTree> takeOutForeignChildrenWithParameterIds (juce::ValueTree& tree,
+                                                                   const juce::AudioProcessor& processor)
+{
+    std::vector<juce::ValueTree> foreign;
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        auto child = tree.getChild (i);
+        if (! child.hasType (parameterType) && child.hasProperty (idProperty)
+            && namesAParameter (processor, child.getProperty (idProperty)))
+        {
+            tree.removeChild (i, nullptr);
+            foreign.insert (foreign.begin(), child);
+        }
+    }
+    return foreign;
+}
+
+// The value the parameter tree took for a parameter: its last PARAM child's, as JUCE binds them.
+std::optional<float> restoredPlainValue (const juce::ValueTree& tree, const juce::String& id)
+{
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        const auto child = tree.getChild (i);
+        if (child.hasType (parameterType) && child.getProperty (idProperty) == juce::var (id))
+        {
+            if (! child.hasProperty (valueProperty))
+                return std::nullopt;
+            return (float) child.getProperty (valueProperty);
+        }
+    }
+    return std::nullopt;
 }
 
 // A block saved without some parameter restores that parameter to its default rather than
@@ -76,11 +126,19 @@ void MarlekAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! tree.isValid())
         return;
 
+    const auto foreignChildren = takeOutForeignChildrenWithParameterIds (tree, *this);
     addMissingParameters (tree, *this);
 
     const auto lastProgram = (int) marlek::factoryPresets().size() - 1;
     currentProgram = juce::jlimit (0, lastProgram, (int) tree.getProperty (programProperty, 0));
 
     valueTreeState.replaceState (tree);
+    for (const auto& child : foreignChildren)
+        valueTreeState.state.appendChild (child, nullptr);
+
+    // The parameter tree skips a parameter whose snapped value looks unchanged, which leaves a
+    // switch the host set to 0.77 at 0.77. Every value is set again, the way a preset load does.
+    marlek::applyParameterValues (*this, [&tree] (const juce::String& id) { return restoredPlainValue (tree, id); },
+                                  marlek::OnSwitch::setToo);
     presetLibrary.selectByName (tree.getProperty (presetNameProperty).toString());
 }

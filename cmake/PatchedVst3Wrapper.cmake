@@ -1,0 +1,102 @@
+# JUCE 7.0.5's VST3 wrapper takes the size of its private data from the end of a component
+# chunk and subtracts it from the chunk size without checking it: a damaged project makes it
+# read far outside the chunk and crash the host. The packaged JUCE stays read-only; the plug-in
+# compiles a patched copy of the wrapper instead of the original. Every edit must find the
+# exact text it replaces, so a JUCE with a different wrapper stops the configure step rather
+# than building unpatched.
+
+function(_marlek_replace_once content_var description old new)
+    string(FIND "${${content_var}}" "${old}" first)
+    if(first EQUAL -1)
+        message(FATAL_ERROR "Patching the JUCE VST3 wrapper: the text to replace was not found (${description}). "
+                            "This JUCE differs from 7.0.5; check whether it still needs the patch.")
+    endif()
+    string(LENGTH "${old}" old_length)
+    math(EXPR after "${first} + ${old_length}")
+    string(SUBSTRING "${${content_var}}" ${after} -1 rest)
+    string(FIND "${rest}" "${old}" second)
+    if(NOT second EQUAL -1)
+        message(FATAL_ERROR "Patching the JUCE VST3 wrapper: the text to replace appears more than once (${description}).")
+    endif()
+    string(REPLACE "${old}" "${new}" patched "${${content_var}}")
+    set(${content_var} "${patched}" PARENT_SCOPE)
+endfunction()
+
+function(marlek_use_patched_vst3_wrapper)
+    get_target_property(client_path juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+    set(client_dir "${client_path}/juce_audio_plugin_client")
+    set(original_unit "${client_dir}/juce_audio_plugin_client_VST3.cpp")
+    set(original_wrapper "${client_dir}/VST3/juce_VST3_Wrapper.cpp")
+    if(NOT EXISTS "${original_wrapper}")
+        message(FATAL_ERROR "Patching the JUCE VST3 wrapper: ${original_wrapper} does not exist.")
+    endif()
+    set_property(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original_wrapper}")
+
+    file(READ "${original_wrapper}" wrapper)
+
+    # The copy lives in the build tree, so the wrapper's relative includes name the module.
+    foreach(header juce_CheckSettingMacros juce_IncludeSystemHeaders juce_IncludeModuleHeaders
+                   juce_WindowsHooks juce_LinuxMessageThread)
+        _marlek_replace_once(wrapper "include of ${header}.h"
+            "#include \"../utility/${header}.h\""
+            "#include <juce_audio_plugin_client/utility/${header}.h>")
+    endforeach()
+
+    # The private data and the 64-bit zero written before it must fit in front of the trailer.
+    # When the stored size says otherwise the trailer is ignored and the whole chunk goes to the
+    # plug-in, whose own checks decide what of it can be restored.
+    _marlek_replace_once(wrapper "private data size in setStateInformation"
+"                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
+                size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
+
+                if (privateDataSize > 0)
+                    setJucePrivateStateInformation (buffer + size, static_cast<int> (privateDataSize));
+
+                size -= sizeof (uint64);
+"
+"                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
+
+                // Patched by the Marlek build: a stored size that does not fit the chunk is ignored.
+                const auto framingSize = (uint64) (jucePrivDataIdentifierSize + 2 * sizeof (uint64));
+
+                if (size >= framingSize && privateDataSize <= size - framingSize)
+                {
+                    size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
+
+                    if (privateDataSize > 0)
+                        setJucePrivateStateInformation (buffer + size, static_cast<int> (privateDataSize));
+
+                    size -= sizeof (uint64);
+                }
+")
+
+    # Written through a copy so that an unchanged patch leaves the file, and the build, alone.
+    set(patched_wrapper "${CMAKE_BINARY_DIR}/juce_patched/juce_VST3_Wrapper.cpp")
+    file(WRITE "${patched_wrapper}.new" "${wrapper}")
+    configure_file("${patched_wrapper}.new" "${patched_wrapper}" COPYONLY)
+    file(REMOVE "${patched_wrapper}.new")
+
+    # Every plug-in client target lists the VST3 unit (it compiles to nothing outside the VST3
+    # build); each gets the patched copy in its place.
+    set(replaced FALSE)
+    foreach(format AAX AU AUv3 LV2 Standalone Unity VST VST3)
+        set(client_target juce_audio_plugin_client_${format})
+        if(NOT TARGET ${client_target})
+            continue()
+        endif()
+        get_target_property(sources ${client_target} INTERFACE_SOURCES)
+        list(FIND sources "${original_unit}" position)
+        if(position EQUAL -1)
+            message(FATAL_ERROR "Patching the JUCE VST3 wrapper: ${client_target} does not compile ${original_unit}.")
+        endif()
+        list(REMOVE_AT sources ${position})
+        list(INSERT sources ${position} "${patched_wrapper}")
+        set_property(TARGET ${client_target} PROPERTY INTERFACE_SOURCES "${sources}")
+        if(format STREQUAL "VST3")
+            set(replaced TRUE)
+        endif()
+    endforeach()
+    if(NOT replaced)
+        message(FATAL_ERROR "Patching the JUCE VST3 wrapper: no VST3 client target to patch.")
+    endif()
+endfunction()
