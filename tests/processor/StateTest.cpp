@@ -123,6 +123,7 @@ TEST_F (StateTest, aParameterMissingFromTheBlockRestoresToItsDefault)
 {
     MarlekAudioProcessor source;
     setPlainValue (source, "mix", 0.3f);
+    setPlainValue (source, "drive", 0.9f);
     auto xml = stateXml (source);
     xml->removeChildElement (xml->getChildByAttribute ("id", "lfoSync"), true);
     auto* unknown = xml->createNewChildElement ("PARAM");
@@ -137,7 +138,7 @@ TEST_F (StateTest, aParameterMissingFromTheBlockRestoresToItsDefault)
 
     EXPECT_EQ (plainValue (target, "lfoSync"), 0.0f);
     EXPECT_NEAR (plainValue (target, "mix"), 0.3f, 1.0e-6f);
-    EXPECT_FLOAT_EQ (plainValue (target, "drive"), defaultPlainValue (target, "drive"));
+    EXPECT_NEAR (plainValue (target, "drive"), 0.9f, 1.0e-6f) << "the foreign element with drive's id has no effect";
 
     // Foreign children stay in the tree and are written back.
     const auto again = stateXml (target);
@@ -323,4 +324,63 @@ TEST_F (StateTest, aLengthBeyondTheDataIsCutAndTrailingBytesAreIgnored)
         EXPECT_NEAR (plainValue (target, "sub"), 0.123f, 1.0e-6f);
         EXPECT_EQ (target.getCurrentProgram(), 3);
     }
+}
+
+// The parameter tree used to bind any child carrying a parameter's id: the last one won, and the
+// parameter then wrote its changes into it while the PARAM child went stale.
+TEST_F (StateTest, aForeignChildWithAParametersIdHasNoEffectAndStaysInTheTree)
+{
+    struct Case { const char* name; bool beforeParam; const char* value; };
+    const Case cases[] = {
+        { "after the PARAM child, without a value", false, nullptr },
+        { "after the PARAM child, with a value", false, "0.05" },
+        { "before the PARAM child, with a value", true, "0.05" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MarlekAudioProcessor source;
+        setPlainValue (source, "drive", 0.9f);
+        auto xml = stateXml (source);
+        auto* foreign = new juce::XmlElement ("Other");
+        foreign->setAttribute ("id", "drive");
+        if (c.value != nullptr)
+            foreign->setAttribute ("value", c.value);
+        xml->insertChildElement (foreign, c.beforeParam ? 0 : -1);
+
+        MarlekAudioProcessor target;
+        setPlainValue (target, "drive", 0.4f);
+        restoreState (target, blockFromXml (*xml));
+        EXPECT_NEAR (plainValue (target, "drive"), 0.9f, 1.0e-6f);
+
+        // A later change goes into the PARAM child; the foreign one is written back as it came.
+        setPlainValue (target, "drive", 0.6f);
+        const auto again = stateXml (target);
+        const auto* param = again->getChildByAttribute ("id", "drive");
+        ASSERT_NE (param, nullptr);
+        EXPECT_TRUE (param->hasTagName ("PARAM"));
+        EXPECT_NEAR (param->getDoubleAttribute ("value"), 0.6, 1.0e-6);
+        const auto* kept = again->getChildByName ("Other");
+        ASSERT_NE (kept, nullptr);
+        EXPECT_EQ (kept->getStringAttribute ("id"), "drive");
+        EXPECT_EQ (kept->getStringAttribute ("value", "(none)"), c.value != nullptr ? c.value : "(none)");
+    }
+}
+
+TEST_F (StateTest, aRestoreSetsSwitchesTheHostLeftBetweenOffAndOnToExactlyOffOrOn)
+{
+    MarlekAudioProcessor source;
+    setPlainValue (source, "filterOn", 1.0f);
+    setPlainValue (source, "lfoSync", 0.0f);
+    const auto block = saveState (source);
+
+    MarlekAudioProcessor target;
+    target.valueTreeState.getParameter ("filterOn")->setValueNotifyingHost (0.77f);
+    target.valueTreeState.getParameter ("lfoSync")->setValueNotifyingHost (0.13f);
+    target.valueTreeState.getParameter ("enabled")->setValueNotifyingHost (0.6f);
+    restoreState (target, block);
+
+    EXPECT_EQ (target.valueTreeState.getParameter ("filterOn")->getValue(), 1.0f);
+    EXPECT_EQ (target.valueTreeState.getParameter ("lfoSync")->getValue(), 0.0f);
+    EXPECT_EQ (target.valueTreeState.getParameter ("enabled")->getValue(), 1.0f);
 }

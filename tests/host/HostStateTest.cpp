@@ -1,0 +1,187 @@
+#include "host/HostedPlugin.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace marlek::test;
+
+namespace
+{
+const juce::String trailerMagic { "JUCEPrivateData" };
+
+// Our 25 parameters and the wrapper's bypass; not the wrapper's program parameter, whose every
+// change loads a factory preset.
+std::vector<juce::AudioProcessorParameter*> settableParameters (juce::AudioPluginInstance& plugin)
+{
+    std::vector<juce::AudioProcessorParameter*> result;
+    for (auto* p : plugin.getParameters())
+        if (p->getName (1024) != "Program")
+            result.push_back (p);
+    return result;
+}
+
+void setInBetweenValues (juce::AudioPluginInstance& plugin, juce::Random& random)
+{
+    for (auto* p : settableParameters (plugin))
+        p->setValueNotifyingHost (0.05f + 0.9f * random.nextFloat());
+}
+
+std::vector<float> hostValues (juce::AudioPluginInstance& plugin)
+{
+    std::vector<float> values;
+    for (auto* p : settableParameters (plugin))
+        values.push_back (p->getValue());
+    return values;
+}
+
+juce::MemoryBlock hostState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    return state;
+}
+
+void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
+{
+    plugin.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+// The component chunk inside a host state: what the host hands to the wrapper's setState.
+juce::MemoryBlock componentChunk (const juce::MemoryBlock& state)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    juce::MemoryBlock chunk;
+    if (const auto* component = xml == nullptr ? nullptr : xml->getChildByName ("IComponent"))
+        chunk.fromBase64Encoding (component->getAllSubText().trim());
+    return chunk;
+}
+
+juce::MemoryBlock withComponentChunk (const juce::MemoryBlock& state, const juce::MemoryBlock& chunk)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    auto* component = xml == nullptr ? nullptr : xml->getChildByName ("IComponent");
+    if (component == nullptr)
+        return {};
+    component->deleteAllTextElements();
+    component->addTextElement (chunk.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*xml, result);
+    return result;
+}
+
+// The 64-bit private-data size that sits just in front of the trailer's magic text.
+size_t privateSizeOffset (const juce::MemoryBlock& chunk)
+{
+    return chunk.getSize() - (size_t) trailerMagic.length() - sizeof (juce::uint64);
+}
+
+juce::MemoryBlock withPrivateSize (juce::MemoryBlock chunk, juce::uint64 size)
+{
+    const auto littleEndian = juce::ByteOrder::swapIfBigEndian (size);
+    std::memcpy (juce::addBytesToPointer (chunk.getData(), privateSizeOffset (chunk)), &littleEndian, sizeof (littleEndian));
+    return chunk;
+}
+
+juce::uint64 privateSize (const juce::MemoryBlock& chunk)
+{
+    juce::uint64 size = 0;
+    std::memcpy (&size, juce::addBytesToPointer (chunk.getData(), privateSizeOffset (chunk)), sizeof (size));
+    return juce::ByteOrder::swapIfBigEndian (size);
+}
+} // namespace
+
+TEST (HostedState, everyParameterComesBackExactlyAsSavedWhateverTheHostSetBefore)
+{
+    juce::Random random (20240611);
+    for (int round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        auto plugin = createHostedInstance();
+        ASSERT_NE (plugin, nullptr);
+        setInBetweenValues (*plugin, random);
+        const auto saved = hostState (*plugin);
+
+        // What the saved state holds, as a fresh instance shows it after restoring it.
+        auto fresh = createHostedInstance();
+        ASSERT_NE (fresh, nullptr);
+        restore (*fresh, saved);
+        const auto expected = hostValues (*fresh);
+
+        setInBetweenValues (*plugin, random);
+        restore (*plugin, saved);
+        const auto restored = hostValues (*plugin);
+
+        const auto parameters = settableParameters (*plugin);
+        ASSERT_EQ (restored.size(), expected.size());
+        for (size_t i = 0; i < parameters.size(); ++i)
+        {
+            SCOPED_TRACE (parameters[i]->getName (1024));
+            EXPECT_EQ (restored[i], expected[i]);
+            if (parameters[i]->isBoolean())
+            {
+                EXPECT_TRUE (restored[i] == 0.0f || restored[i] == 1.0f) << restored[i];
+            }
+        }
+    }
+}
+
+TEST (HostedState, aComponentChunkWhosePrivateDataSizeDoesNotFitIsReadWithoutItsTrailer)
+{
+    auto source = createHostedInstance();
+    ASSERT_NE (source, nullptr);
+    findHostedParameter (*source, "Cutoff")->setValueNotifyingHost (0.2f);
+    findHostedParameter (*source, "LFO Sync")->setValueNotifyingHost (1.0f);
+    findHostedParameter (*source, "Bypass")->setValueNotifyingHost (1.0f);
+    const auto valid = hostState (*source);
+    const auto chunk = componentChunk (valid);
+    ASSERT_GT (chunk.getSize(), 64u);
+    ASSERT_EQ (juce::String (juce::CharPointer_UTF8 (static_cast<const char*> (chunk.getData()) + chunk.getSize() - 15),
+                             juce::CharPointer_UTF8 (static_cast<const char*> (chunk.getData()) + chunk.getSize())),
+               trailerMagic);
+    const auto size = (juce::uint64) chunk.getSize();
+    ASSERT_LT (privateSize (chunk), size);
+
+    // The wrapper subtracted the stored size and the framing from the chunk size unchecked.
+    struct Case { const char* name; juce::uint64 storedSize; };
+    const Case cases[] = {
+        { "larger than the chunk", size + 1000 },
+        { "equal to the chunk", size },
+        { "one byte more than fits", size - 31 + 1 },
+        { "wrapping the framing to a small number", ~(juce::uint64) 0 - 22 },
+        { "the size from a damaged project", 810647932926689309ull },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto damaged = withComponentChunk (valid, withPrivateSize (chunk, c.storedSize));
+        ASSERT_FALSE (damaged.isEmpty());
+
+        // The plug-in's own block at the start is whole, so it restores; the bypass, which only the
+        // private data carries, stays as it was.
+        auto target = createHostedInstance();
+        ASSERT_NE (target, nullptr);
+        findHostedParameter (*target, "Cutoff")->setValueNotifyingHost (0.7f);
+        restore (*target, damaged);
+        EXPECT_NEAR (findHostedParameter (*target, "Cutoff")->getValue(), 0.2f, 1.0e-4f);
+        EXPECT_EQ (findHostedParameter (*target, "LFO Sync")->getValue(), 1.0f);
+        EXPECT_EQ (findHostedParameter (*target, "Bypass")->getValue(), 0.0f);
+
+        // With the plug-in's block damaged too, nothing at all changes.
+        auto garbled = withPrivateSize (chunk, c.storedSize);
+        static_cast<char*> (garbled.getData())[0] = 'X';
+        auto untouched = createHostedInstance();
+        ASSERT_NE (untouched, nullptr);
+        findHostedParameter (*untouched, "Cutoff")->setValueNotifyingHost (0.7f);
+        const auto before = hostValues (*untouched);
+        restore (*untouched, withComponentChunk (valid, garbled));
+        EXPECT_EQ (hostValues (*untouched), before);
+    }
+
+    // The undamaged chunk still restores everything, the bypass included.
+    auto target = createHostedInstance();
+    ASSERT_NE (target, nullptr);
+    restore (*target, withComponentChunk (valid, chunk));
+    EXPECT_NEAR (findHostedParameter (*target, "Cutoff")->getValue(), 0.2f, 1.0e-4f);
+    EXPECT_EQ (findHostedParameter (*target, "LFO Sync")->getValue(), 1.0f);
+    EXPECT_EQ (findHostedParameter (*target, "Bypass")->getValue(), 1.0f);
+}
