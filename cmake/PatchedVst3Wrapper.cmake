@@ -44,7 +44,9 @@ function(marlek_use_patched_vst3_wrapper)
 
     # The private data and the 64-bit zero written before it must fit in front of the trailer.
     # When the stored size says otherwise the trailer is ignored and the whole chunk goes to the
-    # plug-in, whose own checks decide what of it can be restored.
+    # plug-in, whose own checks decide what of it can be restored. The private data is a tiny
+    # tree (the bypass flag); a large one is skipped unread, since a crafted tree nested deeply
+    # enough exhausts the stack of the recursive reader.
     _marlek_replace_once(wrapper "private data size in setStateInformation"
 "                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
@@ -56,14 +58,16 @@ function(marlek_use_patched_vst3_wrapper)
 "
 "                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
 
-                // Patched by the Marlek build: a stored size that does not fit the chunk is ignored.
+                // Patched by the Marlek build: a stored size that does not fit the chunk is ignored,
+                // and private data far larger than the bypass tree is not parsed.
                 const auto framingSize = (uint64) (jucePrivDataIdentifierSize + 2 * sizeof (uint64));
+                const auto largestParsedPrivateData = (uint64) 4096;
 
                 if (size >= framingSize && privateDataSize <= size - framingSize)
                 {
                     size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
 
-                    if (privateDataSize > 0)
+                    if (privateDataSize > 0 && privateDataSize <= largestParsedPrivateData)
                         setJucePrivateStateInformation (buffer + size, static_cast<int> (privateDataSize));
 
                     size -= sizeof (uint64);

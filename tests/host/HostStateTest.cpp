@@ -82,6 +82,19 @@ juce::MemoryBlock withPrivateSize (juce::MemoryBlock chunk, juce::uint64 size)
     return chunk;
 }
 
+// The chunk with its private data replaced, framed the way the wrapper frames it.
+juce::MemoryBlock withPrivateData (const juce::MemoryBlock& chunk, juce::uint64 oldPrivateSize, const juce::MemoryBlock& data)
+{
+    const auto pluginPart = chunk.getSize() - (size_t) trailerMagic.length() - 2 * sizeof (juce::uint64) - (size_t) oldPrivateSize;
+    juce::MemoryOutputStream out;
+    out.write (chunk.getData(), pluginPart);
+    out.writeInt64 (0);
+    out.write (data.getData(), data.getSize());
+    out.writeInt64 ((juce::int64) data.getSize());
+    out << trailerMagic;
+    return out.getMemoryBlock();
+}
+
 juce::uint64 privateSize (const juce::MemoryBlock& chunk)
 {
     juce::uint64 size = 0;
@@ -184,4 +197,28 @@ TEST (HostedState, aComponentChunkWhosePrivateDataSizeDoesNotFitIsReadWithoutIts
     EXPECT_NEAR (findHostedParameter (*target, "Cutoff")->getValue(), 0.2f, 1.0e-4f);
     EXPECT_EQ (findHostedParameter (*target, "LFO Sync")->getValue(), 1.0f);
     EXPECT_EQ (findHostedParameter (*target, "Bypass")->getValue(), 1.0f);
+}
+
+// The wrapper read its private data with a recursive reader: a crafted tree nested deep enough
+// overflowed the stack.
+TEST (HostedState, aDeeplyNestedPrivateDataTreeIsSkippedUnread)
+{
+    auto source = createHostedInstance();
+    ASSERT_NE (source, nullptr);
+    findHostedParameter (*source, "Cutoff")->setValueNotifyingHost (0.2f);
+    const auto valid = hostState (*source);
+    const auto chunk = componentChunk (valid);
+    ASSERT_GT (chunk.getSize(), 64u);
+
+    // Each level: a one-letter type, no properties, one child.
+    juce::MemoryOutputStream nested;
+    for (int level = 0; level < 400000; ++level)
+        for (const auto byte : { 'a', '\0', '\0', '\1', '\1' })
+            nested.writeByte (byte);
+
+    auto target = createHostedInstance();
+    ASSERT_NE (target, nullptr);
+    restore (*target, withComponentChunk (valid, withPrivateData (chunk, privateSize (chunk), nested.getMemoryBlock())));
+    EXPECT_NEAR (findHostedParameter (*target, "Cutoff")->getValue(), 0.2f, 1.0e-4f);
+    EXPECT_EQ (findHostedParameter (*target, "Bypass")->getValue(), 0.0f);
 }
