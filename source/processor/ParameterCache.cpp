@@ -23,6 +23,9 @@ void ParameterCache::bind (juce::AudioProcessorValueTreeState& state)
     {
         values[i] = state.getRawParameterValue (marlek::parameterIds[i]);
         jassert (values[i] != nullptr);
+
+        auto* parameter = state.getParameter (marlek::parameterIds[i]);
+        defaults[i] = parameter->convertFrom0to1 (parameter->getDefaultValue());
     }
 }
 

@@ -7,17 +7,25 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 
 // The raw plain-value atomics of the 25 parameters, in layout order, read once
 // per block on the audio thread.
 struct ParameterCache
 {
     std::array<std::atomic<float>*, marlek::numParameters> values {};
+    std::array<float, marlek::numParameters> defaults {};
 
     void bind (juce::AudioProcessorValueTreeState& state);
     EngineSettings snapshot() const;
 
-    float raw (int index) const { return values[(size_t) index]->load (std::memory_order_relaxed); }
+    // A host can write NaN into a parameter (JUCE's range limits let it through); the engine
+    // then reads that parameter's default, so one bad write cannot poison its smoothers.
+    float raw (int index) const
+    {
+        const auto value = values[(size_t) index]->load (std::memory_order_relaxed);
+        return std::isfinite (value) ? value : defaults[(size_t) index];
+    }
 };
 
 // Rewrites lfoRate and lfoPhase from the host transport when the LFO is synced.

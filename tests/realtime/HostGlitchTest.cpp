@@ -229,3 +229,40 @@ TEST (HostGlitch, inputSamplesThatAreNoNumberEnterAsSilenceAndThePedalSoundsAsBe
         }
     }
 }
+
+// Before, a NaN written into a parameter by the host stayed in the engine's smoothers, and the
+// pedal stayed silent after the host wrote a proper value again.
+TEST (HostGlitch, aParameterValueThatIsNoNumberFromTheHostLeavesNothingBehind)
+{
+    const int settling = (int) (0.1 * rate);
+    const int window = (int) (0.02 * rate);
+    const auto input = pluckedInput();
+    const Switches switches { "effect on, sync off", true, false };
+    auto reference = preparedProcessor (switches);
+    const auto expected = render (*reference, input);
+
+    for (const auto* id : marlek::parameterIds)
+    {
+        SCOPED_TRACE (id);
+        auto processor = preparedProcessor (switches);
+        auto* parameter = processor->valueTreeState.getParameter (id);
+        const auto before = parameter->getValue();
+        const auto output = render (*processor, input, [&] (int block)
+        {
+            // As the VST3 wrapper applies a host's change: set, then tell the listeners.
+            if (block == glitchBlock)
+                parameter->setValueNotifyingHost (notANumber);
+            else if (block == glitchBlock + 1)
+                parameter->setValueNotifyingHost (before);
+        });
+
+        ASSERT_EQ (firstNonFinite (output), -1);
+        // A selector reads NaN as its first choice for that one block, so the oscillators may
+        // come back in another phase against the string: the level is compared loosely.
+        for (int from = (glitchBlock + 1) * blockSize + settling; from + window <= (int) input.size(); from += window)
+        {
+            const auto levelDb = juce::Decibels::gainToDecibels (rms (output, from, window) / rms (expected, from, window));
+            EXPECT_NEAR (levelDb, 0.0, 3.0) << "window at " << from;
+        }
+    }
+}
