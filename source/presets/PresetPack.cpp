@@ -60,9 +60,9 @@ juce::String entryBaseName (const juce::String& entryName)
     return dot >= 0 ? fileName.substring (0, dot) : fileName;
 }
 
-// Reads at most the size the archive's directory declares (itself within the size limit):
-// the data may inflate to far more, and a crafted archive must neither make the import hold a
-// huge entry in memory nor write more than the pack limits allowed.
+// Reads at most the size the archive's directory declares (itself within the size limit),
+// which is what the pack limits counted. JUCE's reader stops there by itself only when that
+// size is not 0, and the data may inflate to far more.
 std::optional<juce::String> readEntryText (juce::ZipFile& zip, int index)
 {
     const auto* entry = zip.getEntry (index);

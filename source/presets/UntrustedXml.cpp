@@ -34,7 +34,8 @@ TextPointer afterLeadingDeclaration (TextPointer start)
 
 bool hasBase64Attribute (const juce::XmlElement& element)
 {
-    for (int i = 0; i < element.getNumAttributes(); ++i)
+    const auto count = element.getNumAttributes();
+    for (int i = 0; i < count; ++i)
         if (element.getAttributeName (i).startsWith ("base64:"))
             return true;
 
@@ -47,9 +48,10 @@ bool hasBase64Attribute (const juce::XmlElement& element)
 
 bool hasDuplicatedAttribute (const juce::XmlElement& element)
 {
+    const auto count = element.getNumAttributes();
     std::vector<juce::String> names;
-    names.reserve ((size_t) element.getNumAttributes());
-    for (int i = 0; i < element.getNumAttributes(); ++i)
+    names.reserve ((size_t) count);
+    for (int i = 0; i < count; ++i)
         names.push_back (element.getAttributeName (i));
 
     std::sort (names.begin(), names.end());

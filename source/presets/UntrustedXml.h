@@ -13,10 +13,10 @@ namespace marlek
 // near this many elements.
 inline constexpr int largestXmlElementCount = 512;
 
-// Reading and then storing an element's attributes costs time that grows with the square of
-// their number (JUCE's string pool and its linear attribute search). A real state or preset
+// Reading, checking and storing an element's attributes costs time that grows with the square
+// of their number (JUCE's string pool and its linear attribute lists). A real state or preset
 // has about 55.
-inline constexpr int largestXmlAttributeCount = 4096;
+inline constexpr int largestXmlAttributeCount = 1024;
 
 // A real state or preset file is one or two kilobytes.
 inline constexpr int largestXmlDocumentBytes = 256 * 1024;
