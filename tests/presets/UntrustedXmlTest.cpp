@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 using namespace marlek;
 using namespace marlek::test;
@@ -22,10 +23,10 @@ juce::String elementsInOneAttribute (int count)
 
 juce::String manyAttributes (int count)
 {
-    juce::String text = "<MarlekPreset";
+    std::string text = "<MarlekPreset";
     for (int i = 0; i < count; ++i)
-        text << " a" << i << "=\"\"";
-    return text + "/>";
+        text += " a" + std::to_string (i) + "=\"\"";
+    return juce::String (text + "/>");
 }
 
 // A preset document of exactly this many bytes.
