@@ -198,11 +198,12 @@ void PresetLibrary::applyPresetFile (const juce::File& presetFile)
 
     marlek::applyPresetValues (valueTreeState->processor, [tree] (const juce::String& parameterId) -> std::optional<float>
     {
-        // Every element counts whatever its tag; the last one naming the parameter wins.
+        // Every element counts whatever its tag; the last one naming the parameter wins. A
+        // value that is not a finite number is as little a number as "abc": it reads as 0.
         std::optional<float> found;
         for (const auto* child : tree->getChildIterator())
             if (child->hasAttribute ("id") && child->getStringAttribute ("id") == parameterId)
-                found = (float) child->getDoubleAttribute ("value");
+                found = marlek::finiteFloatAttribute (*child, "value").value_or (0.0f);
         return found;
     });
 }

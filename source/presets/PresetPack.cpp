@@ -9,9 +9,46 @@ namespace
 // Far beyond any preset (a full one is a few kilobytes); larger entries are skipped unread.
 constexpr juce::int64 largestPackEntryBytes = 1024 * 1024;
 
+// A real pack holds tens of presets of about a kilobyte each. Beyond either limit the archive
+// is refused whole before anything is written: a few kilobytes of zip can point hundreds of
+// directory records at one entry that inflates to a megabyte.
+constexpr int largestPackPresetCount = 2000;
+constexpr juce::int64 largestPackTotalBytes = 64 * 1024 * 1024;
+
 bool isPresetEntryName (const juce::String& entryName)
 {
     return entryName.endsWithIgnoreCase (marlek::presetFileExtension);
+}
+
+// An entry that the import reads at all; the others are skipped without a look.
+bool isReadableEntry (const juce::ZipFile::ZipEntry& entry)
+{
+    return ! entry.isSymbolicLink && entry.uncompressedSize >= 0 && entry.uncompressedSize <= largestPackEntryBytes;
+}
+
+// Counts the preset entries and adds up the sizes the archive declares for those it would
+// read. readEntryText never takes more than the declared size, so the sum bounds what the
+// import can write.
+bool isWithinPackLimits (const juce::ZipFile& zip)
+{
+    int presetCount = 0;
+    juce::int64 declaredBytes = 0;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto* entry = zip.getEntry (i);
+        if (entry == nullptr || ! isPresetEntryName (entry->filename))
+            continue;
+
+        if (++presetCount > largestPackPresetCount)
+            return false;
+
+        if (isReadableEntry (*entry))
+            declaredBytes += entry->uncompressedSize;
+
+        if (declaredBytes > largestPackTotalBytes)
+            return false;
+    }
+    return true;
 }
 
 // The entry's own file name without folders or extension; archives may use either separator.
@@ -23,21 +60,23 @@ juce::String entryBaseName (const juce::String& entryName)
     return dot >= 0 ? fileName.substring (0, dot) : fileName;
 }
 
-// Reads at most the size limit, whatever the entry's header claims, so that a crafted archive
-// cannot make the import hold a huge entry in memory.
+// Reads at most the size the archive's directory declares (itself within the size limit),
+// which is what the pack limits counted. JUCE's reader stops there by itself only when that
+// size is not 0, and the data may inflate to far more.
 std::optional<juce::String> readEntryText (juce::ZipFile& zip, int index)
 {
     const auto* entry = zip.getEntry (index);
-    if (entry == nullptr || entry->isSymbolicLink || entry->uncompressedSize > largestPackEntryBytes)
+    if (entry == nullptr || ! isReadableEntry (*entry))
         return std::nullopt;
 
     std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (index));
     if (stream == nullptr)
         return juce::String();
 
+    const auto declaredBytes = entry->uncompressedSize;
     juce::MemoryBlock content;
-    stream->readIntoMemoryBlock (content, (ssize_t) largestPackEntryBytes + 1);
-    if ((juce::int64) content.getSize() > largestPackEntryBytes)
+    stream->readIntoMemoryBlock (content, (ssize_t) declaredBytes + 1);
+    if ((juce::int64) content.getSize() > declaredBytes)
         return std::nullopt;
 
     return juce::String::createStringFromData (content.getData(), (int) content.getSize());
@@ -67,7 +106,12 @@ juce::String PresetLibrary::importPack (const juce::File& zipFile)
     const auto presetsFolder = getPresetsFolder();
     const auto packName = zipFile.getFileNameWithoutExtension();
 
+    const auto nothingInstalled = "No Marlek presets found in " + zipFile.getFileName() + ".";
+
     juce::ZipFile zip (new juce::FileInputSource (zipFile));
+    if (! isWithinPackLimits (zip))
+        return nothingInstalled;
+
     int written = 0;
 
     for (int i = 0; i < zip.getNumEntries(); ++i)
@@ -102,7 +146,7 @@ juce::String PresetLibrary::importPack (const juce::File& zipFile)
     }
 
     if (written == 0)
-        return "No Marlek presets found in " + zipFile.getFileName() + ".";
+        return nothingInstalled;
 
     rescan();
     notifyChange();

@@ -2,7 +2,7 @@
 
 #include "presets/FactoryPresets.h"
 #include "presets/PresetValues.h"
-#include "presets/UntrustedXml.h"
+#include "processor/StateBlock.h"
 
 #include <optional>
 #include <vector>
@@ -14,21 +14,6 @@ const juce::Identifier presetNameProperty { "presetName" };
 const juce::Identifier parameterType { "PARAM" };
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
-constexpr juce::uint32 stateMagicNumber = 0x21324356; // "VC2!"
-
-// The text that getXmlFromBinary would parse, taken the same way, so that it can be checked first.
-juce::String framedStateText (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != stateMagicNumber)
-        return {};
-
-    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (length <= 0)
-        return {};
-
-    return juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
-}
-
 bool namesAParameter (const juce::AudioProcessor& processor, const juce::var& id)
 {
     for (auto* parameter : processor.getParameters())
@@ -113,12 +98,8 @@ void MarlekAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MarlekAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // A project from elsewhere may carry a crafted block: it is refused before JUCE parses it.
-    const auto text = framedStateText (data, sizeInBytes);
-    if (text.isEmpty() || ! marlek::isSafeToParseXml (text))
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // A project from elsewhere may carry a crafted block: it is checked before JUCE reads it.
+    const auto xml = marlek::parseStateBlock (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (valueTreeState.state.getType().toString()))
         return;
 

@@ -1,5 +1,7 @@
 #include "feed/FeedFormat.h"
 #include "feed/VersionCompare.h"
+#include "gui/common/WebLink.h"
+#include "support/Deadline.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,45 @@ TEST (FeedFormat, aVersionGivenAsTheNumberTwoIsNewerThanTheRunningOne)
     const auto parsed = marlek::parseFeedText (R"({"latestVersion":2})");
     ASSERT_TRUE (parsed.has_value());
     EXPECT_TRUE (marlek::isNewerVersion (parsed->latestVersion, "1.0.0"));
+}
+
+// JSON escapes put any code point into a link, also invisible ones, ones that reorder the text
+// around them and halves of UTF-16 pairs; these all reached xdg-open. The parser keeps the
+// text as given, and the link check refuses all but letters.
+TEST (FeedFormat, linksWithHiddenCharactersFromEscapesAreNotOpenable)
+{
+    struct LinkCase
+    {
+        const char* escaped;
+        bool openable;
+    };
+    const LinkCase cases[] = {
+        { "https://a.example/caf\\u00e9", true },
+        { "https://a.example/\\u043f\\u0440\\u0438", true },
+        { "https://a.example/\\ud83c\\udfb8", true },
+        { "https://a.example/a\\u00a0b", false },
+        { "https://a.example/a\\u0085b", false },
+        { "https://a.example/a\\u2028b", false },
+        { "https://a.example/a\\u202eb", false },
+        { "https://a.example/a\\u00adb", false },
+        { "https://a.example/a\\u200bb", false },
+        { "https://a.example/a\\ufeffb", false },
+        { "https://a.example/a\\ud800", false },
+        { "https://a.example/a\\udc00b", false },
+        { "https://a.example/a\\ude00\\ud83d", false },
+        { "https://a.example/a\\udb40\\udc01", false }, // a pair that names a format character
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.escaped);
+        const auto text = juce::String ("{\"news\":{\"text\":\"x\",\"url\":\"") + c.escaped + "\"},\"downloadUrl\":\""
+                          + c.escaped + "\"}";
+        const auto parsed = marlek::test::finishesInTime (c.escaped, [&] { return marlek::parseFeedText (text); });
+        ASSERT_TRUE (parsed.has_value());
+        EXPECT_EQ (marlek::gui::isOpenableWebLink (parsed->newsUrl), c.openable);
+        EXPECT_EQ (marlek::gui::isOpenableWebLink (parsed->downloadUrl), c.openable);
+    }
 }
 
 struct VersionCase

@@ -3,6 +3,7 @@
 #include "gui/common/NewsTape.h"
 #include "gui/common/WebLink.h"
 
+#include "support/Deadline.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,64 @@ TEST (WebLink, onlyAbsoluteHttpAddressesWithoutSpacesAreOpenable)
     {
         SCOPED_TRACE (c.url);
         EXPECT_EQ (isOpenableWebLink (c.url), c.openable);
+    }
+}
+
+// Only ASCII controls and the space were refused: a no-break space, a line separator or a
+// right-to-left override passed into the link handed to xdg-open.
+TEST (WebLink, controlFormatAndSeparatorCharactersAndStraySurrogatesAreRefusedButLettersStay)
+{
+    auto linkWith = [] (std::initializer_list<juce::juce_wchar> codePoints)
+    {
+        juce::String url ("https://example.org/a");
+        for (const auto c : codePoints)
+            url += juce::String::charToString (c);
+        return url + "b";
+    };
+    const struct
+    {
+        const char* label;
+        juce::String url;
+        bool openable;
+    } cases[] {
+        { "e with acute", linkWith ({ 0xe9 }), true },
+        { "Cyrillic and Japanese", linkWith ({ 0x43f, 0x440, 0x65e5, 0x672c }), true },
+        { "copyright sign", linkWith ({ 0xa9 }), true },
+        { "an emoji", linkWith ({ 0x1f3b8 }), true },
+        { "an emoji as a surrogate pair", linkWith ({ 0xd83c, 0xdfb8 }), true },
+        { "delete", linkWith ({ 0x7f }), false },
+        { "next line", linkWith ({ 0x85 }), false },
+        { "no-break space", linkWith ({ 0xa0 }), false },
+        { "soft hyphen", linkWith ({ 0xad }), false },
+        { "Arabic letter mark", linkWith ({ 0x61c }), false },
+        { "Ogham space", linkWith ({ 0x1680 }), false },
+        { "Mongolian vowel separator", linkWith ({ 0x180e }), false },
+        { "en quad", linkWith ({ 0x2000 }), false },
+        { "zero-width space", linkWith ({ 0x200b }), false },
+        { "left-to-right mark", linkWith ({ 0x200e }), false },
+        { "line separator", linkWith ({ 0x2028 }), false },
+        { "paragraph separator", linkWith ({ 0x2029 }), false },
+        { "right-to-left override", linkWith ({ 0x202e }), false },
+        { "narrow no-break space", linkWith ({ 0x202f }), false },
+        { "word joiner", linkWith ({ 0x2060 }), false },
+        { "first strong isolate", linkWith ({ 0x2068 }), false },
+        { "ideographic space", linkWith ({ 0x3000 }), false },
+        { "byte order mark", linkWith ({ 0xfeff }), false },
+        { "interlinear annotation anchor", linkWith ({ 0xfff9 }), false },
+        { "musical beam", linkWith ({ 0x1d173 }), false },
+        { "language tag", linkWith ({ 0xe0001 }), false },
+        { "tag letter", linkWith ({ 0xe0041 }), false },
+        { "language tag as a surrogate pair", linkWith ({ 0xdb40, 0xdc01 }), false },
+        { "lone high surrogate", linkWith ({ 0xd800 }), false },
+        { "lone high surrogate at the end", juce::String ("https://example.org/") + juce::String::charToString (0xdbff), false },
+        { "lone low surrogate", linkWith ({ 0xdfff }), false },
+        { "pair in the wrong order", linkWith ({ 0xdc00, 0xd800 }), false },
+        { "two high surrogates", linkWith ({ 0xd800, 0xd800, 0xdc00 }), false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        EXPECT_EQ (marlek::test::finishesInTime (c.label, [&] { return isOpenableWebLink (c.url); }), c.openable);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "presets/PresetTestSupport.h"
+#include "support/Deadline.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 using namespace marlek;
@@ -48,6 +50,92 @@ void markEveryEntryAsSymlink (const juce::File& zipFile)
             juce::ByteOrder::littleEndianInt (data + i + 38) == 0 ? (void) std::memcpy (data + i + 38, "\x00\x00\xed\xa1", 4)
                                                                    : (void) 0;
     ASSERT_TRUE (zipFile.replaceWithData (bytes.getData(), bytes.getSize()));
+}
+
+// One directory record of a crafted archive: its name, the stored entry it points at and the
+// uncompressed size it declares (the entry's true size when not given).
+struct CraftedRecord
+{
+    juce::String name;
+    size_t entry = 0;
+    std::optional<juce::uint32> declaredSize = {};
+};
+
+// A zip archive written byte by byte, deflated like any other, but whose directory may point
+// many records at one stored entry and declare sizes of its own: what no zip tool writes and
+// a crafted pack can.
+juce::File writeCraftedZip (const juce::File& zipFile, const std::vector<juce::String>& entries,
+                            const std::vector<CraftedRecord>& records)
+{
+    juce::MemoryOutputStream out;
+    std::vector<juce::uint32> offsets, compressedSizes, sizes;
+    for (const auto& text : entries)
+    {
+        juce::MemoryOutputStream deflated;
+        {
+            juce::GZIPCompressorOutputStream compressor (deflated, 9, juce::GZIPCompressorOutputStream::windowBitsRaw);
+            compressor << text;
+        }
+        offsets.push_back ((juce::uint32) out.getPosition());
+        compressedSizes.push_back ((juce::uint32) deflated.getDataSize());
+        sizes.push_back ((juce::uint32) text.getNumBytesAsUTF8());
+
+        const juce::String localName = "entry.marlekpreset";
+        out.writeInt (0x04034b50);
+        for (const int field : { 20, 0, 8, 0, 0 }) // version, flags, deflate, time, date
+            out.writeShort ((short) field);
+        out.writeInt (0); // no reader here checks the CRC
+        out.writeInt ((int) compressedSizes.back());
+        out.writeInt ((int) sizes.back());
+        out.writeShort ((short) localName.getNumBytesAsUTF8());
+        out.writeShort (0);
+        out << localName;
+        out.write (deflated.getData(), deflated.getDataSize());
+    }
+
+    const auto directoryStart = (juce::uint32) out.getPosition();
+    for (const auto& record : records)
+    {
+        out.writeInt (0x02014b50);
+        for (const int field : { 20, 20, 0, 8, 0, 0 }) // made by, needed, flags, deflate, time, date
+            out.writeShort ((short) field);
+        out.writeInt (0);
+        out.writeInt ((int) compressedSizes[record.entry]);
+        out.writeInt ((int) record.declaredSize.value_or (sizes[record.entry]));
+        out.writeShort ((short) record.name.getNumBytesAsUTF8());
+        for (const int field : { 0, 0, 0, 0 }) // extra, comment, disk, internal attributes
+            out.writeShort ((short) field);
+        out.writeInt (0); // external attributes: a plain file
+        out.writeInt ((int) offsets[record.entry]);
+        out << record.name;
+    }
+    const auto directorySize = (juce::uint32) out.getPosition() - directoryStart;
+
+    out.writeInt (0x06054b50);
+    out.writeShort (0);
+    out.writeShort (0);
+    out.writeShort ((short) records.size());
+    out.writeShort ((short) records.size());
+    out.writeInt ((int) directorySize);
+    out.writeInt ((int) directoryStart);
+    out.writeShort (0);
+
+    zipFile.getParentDirectory().createDirectory();
+    EXPECT_TRUE (zipFile.replaceWithData (out.getData(), out.getDataSize()));
+    return zipFile;
+}
+
+std::vector<CraftedRecord> numberedRecords (int count, size_t entry, std::optional<juce::uint32> declaredSize = {})
+{
+    std::vector<CraftedRecord> records;
+    for (int i = 0; i < count; ++i)
+        records.push_back ({ "p" + juce::String (i) + ".marlekpreset", entry, declaredSize });
+    return records;
+}
+
+juce::String paddedDrone (int bytes)
+{
+    return bareDrone().replace ("</MarlekPreset>", juce::String::repeatedString (" ", bytes) + "</MarlekPreset>");
 }
 } // namespace
 
@@ -240,4 +328,67 @@ TEST_F (PresetPackTest, anEntryFarLargerThanAnyPresetIsSkipped)
     MarlekAudioProcessor processor;
     EXPECT_EQ (processor.presetLibrary.importPack (zip), "");
     EXPECT_EQ (installedFiles(), std::vector<juce::String> { "Big/Small.marlekpreset" });
+}
+
+// Each of these packs once filled the disk, hung the host or installed a file that the
+// library then had to refuse. A refused pack writes nothing at all.
+TEST_F (PresetPackTest, hostilePacksInstallNoMoreThanTheirUsablePresets)
+{
+    const auto drone = bareDrone();
+    const auto big = paddedDrone (200 * 1024);
+    auto withFirst = [] (CraftedRecord first, std::vector<CraftedRecord> rest)
+    {
+        rest.insert (rest.begin(), first);
+        return rest;
+    };
+
+    struct Case
+    {
+        const char* label;
+        std::function<juce::File()> make;
+        size_t installed;
+    };
+    const Case cases[] = {
+        { "three records sharing one entry", [&] { return writeCraftedZip (scratch ("Pack.zip"), { drone }, numberedRecords (3, 0)); },
+          3 },
+        { "2,000 preset records, all but one broken",
+          [&] { return writeCraftedZip (scratch ("Pack.zip"), { "<<<", drone },
+                                        withFirst ({ "good.marlekpreset", 1 }, numberedRecords (1999, 0))); },
+          1 },
+        // 300 records pointing at one small entry installed 300 files.
+        { "2,001 preset records", [&] { return writeCraftedZip (scratch ("Pack.zip"), { drone }, numberedRecords (2001, 0)); },
+          0 },
+        { "more than 64 MiB in all, after a small preset",
+          [&] { return writeCraftedZip (scratch ("Pack.zip"), { drone, big },
+                                        withFirst ({ "good.marlekpreset", 0 }, numberedRecords (330, 1))); },
+          0 },
+        // JUCE's reader stops at the declared size, but not when that is 0.
+        { "entries that declare no size but inflate to 200 KB",
+          [&] { return writeCraftedZip (scratch ("Pack.zip"), { big }, numberedRecords (330, 0, 0u)); }, 0 },
+        // JUCE's reader looped for ever on a processing instruction followed by text.
+        { "a processing instruction",
+          [&] { return writeZip (scratch ("Pack.zip"), { { "hang.marlekpreset", "<MarlekPreset><?x?>b" },
+                                                         { "good.marlekpreset", drone } }); },
+          1 },
+        { "a base64 attribute",
+          [&] { return writeZip (scratch ("Pack.zip"), { { "b.marlekpreset", "<MarlekPreset base64:x=\"-1.A\"/>" } }); }, 0 },
+        { "a root with a duplicated attribute",
+          [&] { return writeZip (scratch ("Pack.zip"), { { "d.marlekpreset", "<MarlekPreset name=\"A\" name=\"B\"/>" } }); }, 0 },
+        { "an entry of 300 KB", [&] { return writeZip (scratch ("Pack.zip"), { { "big.marlekpreset", paddedDrone (300 * 1024) } }); },
+          0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        wipe();
+        const auto zip = c.make();
+        MarlekAudioProcessor processor;
+
+        const auto result = finishesInTime (c.label, [&] { return processor.presetLibrary.importPack (zip); });
+
+        EXPECT_EQ (installedFiles().size(), c.installed);
+        EXPECT_EQ (result, c.installed > 0 ? juce::String() : "No Marlek presets found in Pack.zip.");
+        EXPECT_EQ (processor.presetLibrary.getNumEntries(), 28 + (int) c.installed);
+    }
 }

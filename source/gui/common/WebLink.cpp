@@ -1,5 +1,7 @@
 #include "gui/common/WebLink.h"
 
+#include "gui/common/UnicodeCategories.h"
+
 #if JUCE_LINUX || JUCE_BSD
  #include <cerrno>
  #include <sys/types.h>
@@ -18,10 +20,23 @@ bool isOpenableWebLink (const juce::String& url)
     if (rest.isEmpty() || rest.startsWithChar ('/'))
         return false;
 
-    for (auto p = url.getCharPointer(); ! p.isEmpty(); ++p)
+    // Text from the feed's JSON escapes may hold UTF-16 surrogates as code points of their
+    // own: a high one directly followed by a low one stands for one character, any other is
+    // not text at all.
+    for (auto p = url.getCharPointer(); ! p.isEmpty();)
     {
-        const auto c = *p;
-        if (c <= 0x20 || c == 0x7f)
+        auto c = p.getAndAdvance();
+        if (isLowSurrogate (c))
+            return false;
+
+        if (isHighSurrogate (c))
+        {
+            if (! isLowSurrogate (*p))
+                return false;
+            c = 0x10000 + ((c - 0xd800) << 10) + (p.getAndAdvance() - 0xdc00);
+        }
+
+        if (isControlFormatOrSeparator (c))
             return false;
     }
     return true;

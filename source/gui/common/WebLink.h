@@ -4,8 +4,9 @@
 
 namespace marlek::gui
 {
-// True for an absolute http or https address without spaces or control
-// characters: the only kind of link the pedal hands to the web browser.
+// True for an absolute http or https address without spaces, control, format
+// or separator characters and without stray UTF-16 surrogates: the only kind
+// of link the pedal hands to the web browser. Letters of any script may stay.
 bool isOpenableWebLink (const juce::String& url);
 
 // Opens the link in the default web browser when it is openable; anything
