@@ -24,10 +24,15 @@ constexpr double hostBpm = 132.0;
 constexpr double hostStartBeats = 3.3;
 constexpr double beatsPerSyncedCycle = 0.5;
 
-// Within floating-point noise: what another libm's last bits in sin, exp2,
-// tan, tanh or log1p can move, far above anything a changed law gives (each
-// planted fault in the chain or the tracker measures well under 60 dB).
-constexpr double minimumSignalToErrorDb = 80.0;
+// Far below what a changed law gives and far above what the last bits of
+// another libm give. Moving every result of one float function of the chain
+// (tan, tanh, exp, exp2, log2, sin) up by one ulp keeps every render above
+// 52 dB: the oscillators integrate the pitch, so a last-bit change of log2 or
+// exp2 becomes a slowly growing phase error. A changed sound law (make-down,
+// tanh, sweep, LFO, envelopes on the voices, sweep normaliser, gate release,
+// divider hysteresis and rise interval, retune interval, the tracker's pick
+// rules and mean removal) brings at least one render under 30 dB.
+constexpr double minimumSignalToErrorDb = 40.0;
 
 struct Case
 {

@@ -19,7 +19,7 @@ struct BassPhrase
     static constexpr double legatoChange = 0.24; // slides to A1, 55 Hz, no new attack
     static constexpr double muteStart = 0.40;    // the hand damps the string
     static constexpr double secondPluck = 0.55;  // D3, 146.83 Hz
-    static constexpr double repluck = 0.75;      // A3, 220 Hz, over the ringing D3
+    static constexpr double repluck = 0.75;      // A3, 220 Hz, louder, over the ringing D3
     static constexpr double length = 1.00;
 
     static std::vector<float> render (double sampleRate)
@@ -38,12 +38,12 @@ struct BassPhrase
             {
                 // Picked hard by the bridge: the octave harmonic dominates.
                 string.weights[1] = 3.2;
-                pluck (string, 146.83, 0.45f);
+                pluck (string, 146.83, 0.3f);
             }
             if (n == at (repluck))
             {
                 string.weights[1] = 1.35;
-                pluck (string, 220.0, 0.7f);
+                pluck (string, 220.0, 0.8f);
             }
             samples[(size_t) n] = string.next();
         }
