@@ -24,15 +24,18 @@ constexpr double hostBpm = 132.0;
 constexpr double hostStartBeats = 3.3;
 constexpr double beatsPerSyncedCycle = 0.5;
 
-// Far below what a changed law gives and far above what the last bits of
-// another libm give. Moving every result of one float function of the chain
-// (tan, tanh, exp, exp2, log2, sin) up by one ulp keeps every render above
-// 52 dB: the oscillators integrate the pitch, so a last-bit change of log2 or
-// exp2 becomes a slowly growing phase error. A changed sound law (make-down,
-// tanh, sweep, LFO, envelopes on the voices, sweep normaliser, gate release,
-// divider hysteresis and rise interval, retune interval, the tracker's pick
-// rules and mean removal) brings at least one render under 30 dB.
-constexpr double minimumSignalToErrorDb = 40.0;
+// Between what a changed sound law gives and what the last bits of another
+// libm give. Moving every result of one float function of the chain (tan,
+// tanh, exp, exp2, log2, sin) up by one ulp keeps every render at 48 dB or
+// more: the oscillators integrate the pitch and the resonant filters amplify
+// small cutoff changes, so last-bit changes of log2 or of the followers'
+// coefficients become slowly growing errors. Each changed law tried (drive
+// make-down, tanh, sweep and LFO terms of the cutoff, envelopes on the
+// voices, sweep normaliser, gate release, divider hysteresis and rise
+// interval, retune interval, the tracker's pick rule, its clarity gate while
+// the window fills, its mean removal) brings at least one render to 36 dB or
+// less, most of them below 10 dB.
+constexpr double minimumSignalToErrorDb = 42.0;
 
 struct Case
 {
