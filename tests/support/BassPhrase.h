@@ -1,8 +1,9 @@
 #pragma once
 
 // A short fixed bass phrase for tests that listen to the whole chain: a low
-// note with a legato change, a muted rest, a new note and a louder re-pluck
-// of a higher note over it while it still rings. Made from PluckedString, so
+// note with a legato change, a muted rest, a new note picked by the bridge
+// (its octave harmonic three times its fundamental) and a louder re-pluck of
+// a higher note over it while it still rings. Made from PluckedString, so
 // it depends on nothing but <cmath>.
 
 #include "support/PluckedString.h"
