@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -347,4 +348,146 @@ TEST (PitchTracker, BadRatesAndInputsNeverBreakTheTracker)
     EXPECT_NEAR (peak.lag, 40.0f, 0.1f);
     EXPECT_EQ (tracker.findNsdfPeak (2, 5).lag, 0.0f);
     EXPECT_EQ (tracker.findNsdfPeak (-3, -3).lag, 0.0f);
+}
+
+namespace
+{
+// A steady sum of sines at the tracker's input, amplitudes and frequencies in
+// pairs; at 48 kHz the decimated rate is 8000 Hz, so a frequency f has its
+// period at the lag 8000 / f.
+struct Partial
+{
+    double frequencyHz, amplitude, phase;
+};
+
+template <size_t count>
+float partialsAt (const Partial (&partials)[count], int n, double sampleRate)
+{
+    double sum = 0.0;
+    for (const Partial& p : partials)
+        sum += p.amplitude * std::sin (twoPi * p.frequencyHz * n / sampleRate + p.phase);
+    return (float) sum;
+}
+
+// The NSDF of steady partials at a lag, for a long window: each partial adds
+// its energy times the cosine of its phase advance over the lag.
+template <size_t count>
+double idealNsdf (const Partial (&partials)[count], double lag, double decimatedRate)
+{
+    double weighted = 0.0, energy = 0.0;
+    for (const Partial& p : partials)
+    {
+        weighted += p.amplitude * p.amplitude * std::cos (twoPi * p.frequencyHz * lag / decimatedRate);
+        energy += p.amplitude * p.amplitude;
+    }
+    return weighted / energy;
+}
+} // namespace
+
+TEST (PitchTracker, PicksTheShortestLagWithinNinetyPercentOfTheBestPeak)
+{
+    // Partials at 100, 200 and 400 Hz with 2.5 %, 13.75 % and 83.75 % of the
+    // energy: the best NSDF peak is at lag 80 (100 Hz), lag 40 (200 Hz) scores
+    // 0.95 of it and lag 20 (400 Hz) only 0.7. The rule takes lag 40.
+    const double rate = 48000.0, decimatedRate = 8000.0;
+    const Partial partials[] = { { 100.0, std::sqrt (0.025), 0.3 }, { 200.0, std::sqrt (0.1375), 1.1 },
+                                 { 400.0, std::sqrt (0.8375), 2.0 } };
+    ASSERT_NEAR (idealNsdf (partials, 80.0, decimatedRate), 1.0, 1e-9);
+    ASSERT_NEAR (idealNsdf (partials, 40.0, decimatedRate), 0.95, 1e-9);
+    ASSERT_NEAR (idealNsdf (partials, 20.0, decimatedRate), 0.7, 1e-9);
+
+    PitchTracker tracker = preparedTracker (rate);
+    int n = 0;
+    for (; n < 4800; ++n)
+        tracker.pushSample (0.3f * partialsAt (partials, n, rate));
+    tracker.restartAnalysis();
+
+    // From the first analysis that sees lag 40 to a full window and beyond.
+    int analyses = 0;
+    for (; n < 4800 + 24000; ++n)
+    {
+        tracker.pushSample (0.3f * partialsAt (partials, n, rate));
+        if (tracker.hopCounter == 0 && tracker.analysisLength >= 80)
+        {
+            ++analyses;
+            ASSERT_TRUE (tracker.hasPitch) << "analysis length " << tracker.analysisLength;
+            ASSERT_NEAR (centsBetween (tracker.pitchHz, 200.0), 0.0, 20.0) << "analysis length " << tracker.analysisLength;
+        }
+    }
+    EXPECT_GT (analyses, 100);
+}
+
+TEST (PitchTracker, WhileTheWindowFillsALongLagNeedsClarityPointNine)
+{
+    // Decimated samples written straight into the ring: a tone with its period
+    // at lag 150 plus a partial that is inverted at that lag, which holds the
+    // NSDF peak at 150 between 0.8 and 0.9. With 500 samples gathered the
+    // largest lag searched is 286, so 150 counts as a long lag and is refused;
+    // the same samples with the window full are accepted.
+    PitchTracker tracker = preparedTracker (48000.0);
+    const double period = 150.0;
+    const int ringSize = (int) tracker.ring.size();
+    for (int j = 0; j < ringSize; ++j)
+        tracker.ring[(size_t) j] = (float) (std::sin (twoPi * j / period + 0.4) + 0.3 * std::sin (twoPi * 1.5 * j / period + 1.3));
+    tracker.writeIndex = 0;
+
+    struct Case { int length; bool accepted; };
+    const Case cases[] = { { 500, false }, { 560, false }, { tracker.window, true } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.length << " samples gathered");
+        tracker.restartAnalysis();
+        tracker.analysisLength = c.length;
+        tracker.analyse();
+        EXPECT_EQ (tracker.hasPitch, c.accepted);
+        if (c.accepted)
+        {
+            EXPECT_NEAR (centsBetween (tracker.pitchHz, tracker.decimatedRate / period), 0.0, 60.0);
+        }
+
+        // What the analysis saw: a long lag of clarity 0.8 to 0.9.
+        const int largestLag = std::min ((int) (0.6f * (float) c.length), tracker.maxLag);
+        const NsdfPeak peak = tracker.findNsdfPeak (c.length, largestLag);
+        EXPECT_NEAR (peak.lag, period, 5.0); // pulled a little by the finite window
+        EXPECT_GT (2.0f * peak.lag, (float) largestLag);
+        EXPECT_GE (peak.clarity, 0.8f);
+        EXPECT_LT (peak.clarity, 0.9f);
+    }
+}
+
+TEST (PitchTracker, ANoteOnADcOffsetIsTrackedAsWithoutIt)
+{
+    struct Case { double noteHz; float offset; };
+    const Case cases[] = { { 55.0, 0.5f }, { 55.0, -0.3f }, { 146.83, 0.4f } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.noteHz << " Hz on " << c.offset);
+        const double rate = 48000.0;
+        PitchTracker plain = preparedTracker (rate), offset = preparedTracker (rate);
+        marlek::test::PluckedString string (c.noteHz, rate, 0.5f, 0.2);
+        for (int i = 0; i < 4800; ++i)
+        {
+            const float x = string.next();
+            plain.pushSample (x);
+            offset.pushSample (x + c.offset);
+        }
+        plain.restartAnalysis();
+        offset.restartAnalysis();
+
+        int trackedSamples = 0;
+        for (int i = 0; i < 24000; ++i)
+        {
+            const float x = string.next();
+            plain.pushSample (x);
+            offset.pushSample (x + c.offset);
+            ASSERT_EQ (offset.hasPitch, plain.hasPitch) << "sample " << i;
+            if (plain.hasPitch)
+            {
+                ++trackedSamples;
+                ASSERT_NEAR (centsBetween (offset.pitchHz, plain.pitchHz), 0.0, 0.05) << "sample " << i;
+            }
+        }
+        EXPECT_GT (trackedSamples, 20000);
+        EXPECT_NEAR (centsBetween (plain.pitchHz, c.noteHz), 0.0, 5.0);
+    }
 }

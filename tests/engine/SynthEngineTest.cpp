@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -522,5 +523,240 @@ TEST (SynthEngine, FallbackWaveFollowsTheOctaveSetting)
             previous = y;
         }
         EXPECT_NEAR (rises, c.expectedRisesPerSecond, 1);
+    }
+}
+
+namespace
+{
+double toDb (double gain) { return 20.0 * std::log10 (gain); }
+
+// The cutoff the ladder was last tuned to, from its one-pole coefficient
+// g = G / (1 + G) with G = tan (pi fc / fs).
+double ladderCutoffHz (const SynthEngine& engine)
+{
+    const double g = engine.ladder.g;
+    return std::atan (g / (1.0 - g)) * engine.sampleRate / pi;
+}
+
+// RMS of tanh (drive * amplitude * sin) / sqrt (drive) over one period, by
+// direct summation in double: the drive stage's law for a steady sine.
+double drivenSineRms (double amplitude, double driveGain)
+{
+    constexpr int steps = 100000;
+    double sum = 0.0;
+    for (int i = 0; i < steps; ++i)
+    {
+        const double y = std::tanh (driveGain * amplitude * std::sin (2.0 * pi * (i + 0.5) / steps)) / std::sqrt (driveGain);
+        sum += y * y;
+    }
+    return std::sqrt (sum / steps);
+}
+} // namespace
+
+TEST (SynthEngine, DriveLiftsQuietPlayingByHalfItsDecibelsAndHoldsLoudPlayingDown)
+{
+    // 0..30 dB into the tanh, half of it taken off after: quiet playing comes
+    // out louder by drive * 15 dB, loud playing is limited and comes out quieter.
+    struct Case { float drive; float amplitude; double tolerance; };
+    const Case cases[] = { { 0.0f, 0.002f, 0.01 }, { 0.5f, 0.002f, 0.01 }, { 1.0f, 0.002f, 0.01 },
+                           { 0.0f, 0.8f, 0.01 }, { 0.5f, 0.8f, 0.02 }, { 1.0f, 0.8f, 0.02 } };
+    const double frequencyHz = 980.0; // far above the 25 Hz and 15 Hz high-passes
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "drive " << c.drive << ", amplitude " << c.amplitude);
+        auto s = cleanBassSettings();
+        s.drive = c.drive;
+        auto engine = preparedEngine (s);
+        const auto input = sine (frequencyHz, c.amplitude, (int) (0.6 * rate));
+        const auto output = run (*engine, input);
+
+        const size_t settled = (size_t) (0.1 * rate);
+        const double driveGain = std::pow (10.0, c.drive * 1.5);
+        const double expected = drivenSineRms (c.amplitude, driveGain);
+        const double actual = rms (output, settled);
+        EXPECT_NEAR (actual / expected, 1.0, c.tolerance);
+        if (c.amplitude < 0.01f)
+        {
+            EXPECT_NEAR (toDb (actual / rms (input, settled)), c.drive * 15.0, 0.1);
+        }
+    }
+}
+
+TEST (SynthEngine, SweepOpensTheCutoffWithPlayingStrength)
+{
+    // A loud held note sets the sweep's peak; playing on at a fraction r of
+    // that strength moves the cutoff by sweep * 5 octaves * e^1.5, where e is
+    // the envelope over the peak. The peak follower forgets with 3 s, so after
+    // the quiet phase it has fallen by exp (-0.6 / 3) towards the quiet level.
+    struct Case { float sweep; double strength; };
+    const Case cases[] = { { 0.9f, 1.0 }, { 0.9f, 0.5 }, { 0.9f, 0.25 }, { -0.9f, 1.0 }, { -0.9f, 0.5 }, { -0.9f, 0.25 } };
+    const double cutoffHz = 500.0, loudAmplitude = 0.3, quietSeconds = 0.6;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "sweep " << c.sweep << ", strength " << c.strength);
+        EngineSettings s;
+        s.cutoff = (float) cutoffHz;
+        s.sweep = c.sweep;
+        s.resonance = 0.0f;
+        s.lfoDepth = 0.0f;
+        s.attack = 0.5f;
+        s.decay = 100.0f;
+        auto engine = preparedEngine (s);
+
+        run (*engine, sine (980.0, (float) loudAmplitude, (int) (0.4 * rate)));
+        run (*engine, sine (980.0, (float) (c.strength * loudAmplitude), (int) (quietSeconds * rate)));
+
+        const double peakShare = std::exp (-quietSeconds / 3.0);
+        const double e = c.strength / (c.strength + (1.0 - c.strength) * peakShare);
+        const double expectedOctaves = c.sweep * 5.0 * std::pow (e, 1.5);
+        EXPECT_NEAR (std::log2 (ladderCutoffHz (*engine) / cutoffHz), expectedOctaves, 0.06);
+    }
+}
+
+TEST (SynthEngine, LfoMovesTheCutoffUpToThreeOctavesEitherWayAtItsRate)
+{
+    struct Case { float depth; float rateHz; };
+    const Case cases[] = { { 1.0f, 4.0f }, { 0.5f, 7.5f }, { 1.0f, 0.7f } };
+    const double cutoffHz = 1000.0;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "depth " << c.depth << ", rate " << c.rateHz);
+        EngineSettings s;
+        s.cutoff = (float) cutoffHz;
+        s.sweep = 0.0f;
+        s.lfoDepth = c.depth;
+        s.lfoRate = c.rateHz;
+        auto engine = preparedEngine (s);
+
+        // Retuned every 8 samples: allow for 8 samples of the LFO's movement.
+        const double tolerance = 0.004 + 8.0 * 3.0 * c.depth * 2.0 * pi * c.rateHz / rate;
+        double worst = 0.0;
+        for (int n = 0; n < (int) rate; ++n)
+        {
+            engine->processSample (0.0f);
+            const double expected = 3.0 * c.depth * std::sin (2.0 * pi * c.rateHz * n / rate);
+            worst = std::max (worst, std::fabs (std::log2 (ladderCutoffHz (*engine) / cutoffHz) - expected));
+        }
+        EXPECT_LT (worst, tolerance);
+    }
+}
+
+TEST (SynthEngine, GateOpensAtItsThresholdAndClosesAtHalfOfIt)
+{
+    // A 500 Hz tone swelling at 40 dB/s from a quarter of the threshold to
+    // twice it, then fading back at the same rate.
+    const double slopeDbPerSecond = 40.0, toneHz = 500.0;
+    for (const float gateDb : { -70.0f, -50.0f, -30.0f })
+    {
+        SCOPED_TRACE (testing::Message() << "gate " << gateDb << " dB");
+        EngineSettings s;
+        s.gate = gateDb;
+        auto engine = preparedEngine (s);
+        const double threshold = dbToGain (gateDb);
+
+        const double rampSeconds = toDb (8.0) / slopeDbPerSecond;
+        const int rampSamples = (int) (rampSeconds * rate), holdSamples = (int) (0.1 * rate);
+        const auto amplitudeAt = [&] (int n)
+        {
+            const double db = n < rampSamples ? n / rate * slopeDbPerSecond
+                            : n < rampSamples + holdSamples ? toDb (8.0)
+                            : toDb (8.0) - (n - rampSamples - holdSamples) / rate * slopeDbPerSecond;
+            return 0.25 * threshold * dbToGain (db);
+        };
+
+        int switches = 0;
+        double openedAt = 0.0, closedAt = 0.0;
+        for (int n = 0; n < 2 * rampSamples + holdSamples; ++n)
+        {
+            const bool wasOpen = engine->gateOpen;
+            const float followerBefore = engine->gateFollower.env;
+            engine->processSample ((float) (amplitudeAt (n) * std::sin (2.0 * pi * toneHz * n / rate)));
+            if (engine->gateOpen == wasOpen)
+                continue;
+            ++switches;
+            const float follower = engine->gateFollower.env;
+            if (engine->gateOpen)
+            {
+                openedAt = amplitudeAt (n);
+                EXPECT_LE (followerBefore, threshold * 1.000001);
+                EXPECT_GT (follower, threshold * 0.999999);
+            }
+            else
+            {
+                closedAt = amplitudeAt (n);
+                EXPECT_GE (followerBefore, 0.5 * threshold * 0.999999);
+                EXPECT_LT (follower, 0.5 * threshold * 1.000001);
+            }
+        }
+        EXPECT_EQ (switches, 2) << "one opening, one closing, no chatter";
+        EXPECT_NEAR (openedAt / threshold, 1.0, 0.1);
+        EXPECT_NEAR (closedAt / openedAt, 0.5, 0.04);
+    }
+}
+
+TEST (SynthEngine, DividerFollowsTheFundamentalThroughAStrongSecondHarmonicAndNoise)
+{
+    // A held 110 Hz note with a second harmonic so strong that even after the
+    // note-following pre-filter the wave crosses zero four times a period, or
+    // wiggles back across zero just after a crossing; and a plain note with
+    // noise on every crossing. Once the note is tracked the square must switch
+    // once up and once down per period and stay high for a fair part of it
+    // (not drop at the wiggle, not hold through the fundamental's low half),
+    // and the -1 octave flip-flop must flip once per period.
+    struct Case { const char* what; double second; double secondPhase; double noise; double leastHigh, mostHigh; };
+    const Case cases[] = {
+        { "second harmonic 2.6 times the fundamental", 2.6, pi / 8, 0.0, 0.25, 0.75 },
+        { "second harmonic 2.6 times, wiggling after the rising crossing", 2.6, 11 * pi / 8, 0.0, 0.25, 0.75 },
+        { "second harmonic 3 times, four crossings a period", 3.0, pi / 4, 0.0, 0.25, 0.75 },
+        { "noise at every crossing", 0.0, 0.0, 0.05, 0.45, 0.55 },
+    };
+    const double noteHz = 110.0, amplitude = 0.1;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EngineSettings s;
+        auto engine = preparedEngine (s);
+        std::uint32_t seed = 12345u;
+        const auto noise = [&seed]
+        {
+            seed = seed * 1664525u + 1013904223u;
+            return (double) (seed >> 8) / (double) (1u << 24) * 2.0 - 1.0;
+        };
+        const auto input = [&] (int n)
+        {
+            const double theta = 2.0 * pi * noteHz * n / rate;
+            return (float) (amplitude * (std::sin (theta) + c.second * std::sin (2.0 * theta + c.secondPhase) + c.noise * noise()));
+        };
+
+        const int settle = (int) (0.3 * rate), measured = (int) (0.5 * rate);
+        int n = 0;
+        for (; n < settle; ++n)
+            engine->processSample (input (n));
+        ASSERT_TRUE (engine->tracker.hasPitch);
+        ASSERT_NEAR (engine->tracker.pitchHz, noteHz, 1.0);
+
+        int rises = 0, falls = 0, down1Flips = 0, highSamples = 0;
+        float square = engine->divider.squareState, down1 = engine->divider.down1;
+        for (; n < settle + measured; ++n)
+        {
+            engine->processSample (input (n));
+            rises += engine->divider.squareState > square;
+            falls += engine->divider.squareState < square;
+            down1Flips += engine->divider.down1 != down1;
+            highSamples += engine->divider.squareState > 0.0f;
+            square = engine->divider.squareState;
+            down1 = engine->divider.down1;
+        }
+        const double periods = noteHz * measured / rate;
+        EXPECT_NEAR (rises, periods, 1.0);
+        EXPECT_NEAR (falls, periods, 1.0);
+        EXPECT_NEAR (down1Flips, periods, 1.0);
+        const double highShare = (double) highSamples / measured;
+        EXPECT_GE (highShare, c.leastHigh);
+        EXPECT_LE (highShare, c.mostHigh);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using Set = juce::AudioChannelSet;
@@ -83,12 +85,52 @@ TEST (Processor, stereoInputIsAveragedAndEveryOutputCarriesTheMonoResult)
 
 TEST (Processor, emptyBuffersAreLeftAlone)
 {
-    MarlekAudioProcessor processor;
-    processor.prepareToPlay (44100.0, 64);
+    // Two processors play the same note; one also gets blocks without samples
+    // or without channels, between a parameter change and the next block.
+    MarlekAudioProcessor probed, reference;
     juce::MidiBuffer midi;
-    juce::AudioBuffer<float> noSamples (1, 0);
-    processor.processBlock (noSamples, midi);
-    juce::AudioBuffer<float> noChannels (0, 64);
-    processor.processBlock (noChannels, midi);
-    SUCCEED();
+    juce::AudioBuffer<float> note (1, 256);
+    for (auto* processor : { &probed, &reference })
+        processor->prepareToPlay (44100.0, 256);
+    for (int block = 0; block < 20; ++block)
+    {
+        for (auto* processor : { &probed, &reference })
+        {
+            for (int i = 0; i < 256; ++i)
+                note.setSample (0, i, 0.4f * (float) std::sin (0.0157 * (block * 256 + i)));
+            processor->processBlock (note, midi);
+        }
+    }
+    ASSERT_TRUE (probed.engine.gateOpen);
+
+    for (auto* processor : { &probed, &reference })
+        for (auto* p : processor->getParameters())
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p); withId != nullptr && withId->paramID == "gate")
+                withId->setValueNotifyingHost (1.0f);
+    // A value no block would publish now, so a publication would show.
+    const bool lamp = ! probed.engine.gateLedOn.load();
+    probed.engine.gateLedOn.store (lamp);
+    const float thresholdBefore = probed.engine.gateThreshold;
+
+    juce::AudioBuffer<float> noSamples (1, 0), noSamplesStereo (2, 0), noChannels (0, 64);
+    for (auto* empty : { &noSamples, &noSamplesStereo, &noChannels })
+    {
+        const int channels = empty->getNumChannels(), samples = empty->getNumSamples();
+        probed.processBlock (*empty, midi);
+        EXPECT_EQ (empty->getNumChannels(), channels);
+        EXPECT_EQ (empty->getNumSamples(), samples);
+        EXPECT_EQ (probed.engine.gateLedOn.load(), lamp) << "the lamp keeps its value";
+        EXPECT_EQ (probed.engine.gateThreshold, thresholdBefore) << "no settings were taken";
+    }
+
+    // Nothing of the engine moved: the next real block sounds the same.
+    juce::AudioBuffer<float> next[2] = { juce::AudioBuffer<float> (1, 256), juce::AudioBuffer<float> (1, 256) };
+    for (auto& buffer : next)
+        for (int i = 0; i < 256; ++i)
+            buffer.setSample (0, i, 0.4f * (float) std::sin (0.0157 * (20 * 256 + i)));
+    probed.processBlock (next[0], midi);
+    reference.processBlock (next[1], midi);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ (next[0].getSample (0, i), next[1].getSample (0, i)) << "sample " << i;
+    EXPECT_NE (probed.engine.gateThreshold, thresholdBefore) << "a real block takes the new settings";
 }

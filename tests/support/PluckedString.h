@@ -20,6 +20,8 @@ struct PluckedString
     float amplitude = 0.5f;      // bound on the peak; the mix of weights sums to 1
     double decaySeconds = 1.5;   // time constant of the fundamental
     double repluckSeconds = 0.0; // > 0: the string is plucked again at this interval
+    // Relative level of each harmonic at the pluck; scaled so they sum to 1.
+    double weights[maxHarmonics] = { 1.0, 1.35, 0.6, 0.45, 0.3, 0.22, 0.15, 0.1, 0.07, 0.05 };
 
     PluckedString (double frequency, double rate, float peak, double repluckEverySeconds = 0.0)
         : frequencyHz (frequency), sampleRate (rate), amplitude (peak), repluckSeconds (repluckEverySeconds)
@@ -31,7 +33,6 @@ struct PluckedString
     // so frequencyHz may also be changed here for a new note.
     void pluck()
     {
-        static constexpr double weights[maxHarmonics] = { 1.0, 1.35, 0.6, 0.45, 0.3, 0.22, 0.15, 0.1, 0.07, 0.05 };
         double weightSum = 0.0;
         for (double w : weights)
             weightSum += w;
@@ -47,6 +48,30 @@ struct PluckedString
         }
         attackSamples = std::max (1, (int) std::lround (0.002 * sampleRate));
         samplesSincePluck = 0;
+    }
+
+    // A legato change (hammer-on or slide): the string sounds at the new
+    // frequency without a fresh attack; the harmonics keep their levels and
+    // phases, those that would pass 0.45 times the rate fall silent.
+    void changeNote (double newFrequencyHz)
+    {
+        frequencyHz = newFrequencyHz;
+        for (int k = 0; k < maxHarmonics; ++k)
+        {
+            const double harmonicHz = frequencyHz * (k + 1);
+            if (harmonicHz >= 0.45 * sampleRate)
+                level[k] = 0.0;
+            increment[k] = harmonicHz / sampleRate;
+        }
+    }
+
+    // The player's hand on the string: every harmonic dies with this time
+    // constant from now on, until the next pluck.
+    void mute (double timeConstantSeconds)
+    {
+        const double d = std::exp (-1.0 / (timeConstantSeconds * sampleRate));
+        for (double& k : decay)
+            k = d;
     }
 
     float next()
