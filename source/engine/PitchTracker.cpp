@@ -28,28 +28,49 @@ struct PaddedTail
     int base = 0; // index in x of samples[0]
 };
 
+// Four neighbouring lags' sums. A vector type of the compiler (GCC, Clang)
+// rather than an array, so the sums stay in registers at every optimisation
+// level; each lane is still multiplied and added on its own, in the order of
+// the plain per-lag loop, so the sums are the same to the last bit.
+typedef float FourLanes __attribute__ ((vector_size (16)));
+
+inline FourLanes loadFour (const float* p)
+{
+    FourLanes v;
+    std::memcpy (&v, p, sizeof (v)); // p has a float's alignment only
+    return v;
+}
+
+template <int groups>
+struct LagSums
+{
+    FourLanes lanes[groups];
+};
+
+template <int groups>
+inline void addProducts (LagSums<groups>& sums, const float* shifted, float xj)
+{
+    const FourLanes scale = { xj, xj, xj, xj };
+#pragma GCC unroll 16
+    for (int g = 0; g < groups; ++g)
+        sums.lanes[g] += loadFour (shifted + 4 * g) * scale;
+}
+
 template <int lanes>
 void correlateBlock (const float* __restrict x, int n, int tau, const PaddedTail& tail, float* __restrict acc)
 {
-    for (int k = 0; k < lanes; ++k)
-        acc[k] = 0.0f;
+    static_assert (lanes % 4 == 0, "whole groups of four lags");
+    constexpr int groups = lanes / 4;
+    LagSums<groups> sums {};
 
     // j below this keeps every lag of the block inside the buffer.
     const int shared = std::max (0, n - (tau + lanes - 1));
     for (int j = 0; j < shared; ++j)
-    {
-        const float xj = x[j];
-        const float* shifted = x + j + tau;
-        for (int k = 0; k < lanes; ++k)
-            acc[k] += shifted[k] * xj;
-    }
+        addProducts (sums, x + j + tau, x[j]);
     for (int j = shared; j < n - tau; ++j)
-    {
-        const float xj = x[j];
-        const float* shifted = tail.samples + (j + tau - tail.base);
-        for (int k = 0; k < lanes; ++k)
-            acc[k] += shifted[k] * xj;
-    }
+        addProducts (sums, tail.samples + (j + tau - tail.base), x[j]);
+
+    std::memcpy (acc, sums.lanes, sizeof (sums.lanes));
 }
 
 // Fills r[1 .. lastLag]; lastLag < n.
