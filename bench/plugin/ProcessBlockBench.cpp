@@ -1,7 +1,7 @@
 // Whole-processor cost of MarlekAudioProcessor::processBlock on a played bass
 // line, per sample and as a share of one core in real time.
 #include "processor/MarlekAudioProcessor.h"
-#include "../../tests/support/PluckedString.h" // shared test fixture
+#include "../../tests/support/PlayedBassLine.h" // shared test fixture
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,35 +12,6 @@
 
 namespace
 {
-// Notes, re-plucks of a ringing note, a fast repeated note, octave jumps and rests.
-std::vector<float> playedBassLine (double sampleRate)
-{
-    struct Note { double hz; double seconds; double repluckSeconds; };
-    const Note line[] = {
-        { 41.2, 0.5, 0.0 }, { 41.2, 0.25, 0.0 }, { 55.0, 0.5, 0.0 }, { 0.0, 0.25, 0.0 },
-        { 73.42, 0.5, 0.125 }, { 98.0, 0.5, 0.0 }, { 0.0, 0.25, 0.0 }, { 82.41, 0.5, 0.0 },
-        { 41.2, 0.25, 0.0 }, { 110.0, 0.5, 0.0 }, { 0.0, 0.5, 0.0 },
-    };
-
-    std::vector<float> samples;
-    marlek::test::PluckedString string (41.2, sampleRate, 0.7f);
-    for (const auto& note : line)
-    {
-        const int count = (int) (note.seconds * sampleRate);
-        if (note.hz <= 0.0)
-        {
-            samples.resize (samples.size() + (size_t) count, 0.0f);
-            continue;
-        }
-        string.frequencyHz = note.hz;
-        string.repluckSeconds = note.repluckSeconds;
-        string.pluck();
-        const auto rendered = string.render (count);
-        samples.insert (samples.end(), rendered.begin(), rendered.end());
-    }
-    return samples;
-}
-
 double threadSeconds()
 {
     timespec now {};
@@ -55,7 +26,7 @@ void processBlockOnABassLine (benchmark::State& state)
 
     const double sampleRate = (double) state.range (0);
     const int blockSize = (int) state.range (1);
-    const auto line = playedBassLine (sampleRate);
+    const auto line = marlek::test::playedBassLine (sampleRate);
 
     auto processor = std::make_unique<MarlekAudioProcessor>();
     processor->prepareToPlay (sampleRate, blockSize);

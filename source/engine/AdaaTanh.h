@@ -1,11 +1,18 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 // tanh with first-order antiderivative antialiasing, in double precision.
 struct AdaaTanh
 {
     double previous = 0.0;
+    // logCosh (logCoshInput), kept from the last sample so that a run of
+    // differing inputs costs one logCosh per sample. Looked up by value, so a
+    // previous set from outside is never paired with a stale value; NaN
+    // matches nothing.
+    double logCoshInput = std::numeric_limits<double>::quiet_NaN();
+    double logCoshOfInput = 0.0;
 
     float process (double z)
     {
@@ -14,14 +21,25 @@ struct AdaaTanh
         // Close inputs would cancel in the difference quotient; the midpoint
         // tanh is its limit.
         if (std::fabs (difference) < 1e-5)
+        {
             y = std::tanh ((z + previous) * 0.5);
+        }
         else
-            y = (logCosh (z) - logCosh (previous)) / difference;
+        {
+            const double before = logCoshInput == previous ? logCoshOfInput : logCosh (previous);
+            logCoshOfInput = logCosh (z);
+            logCoshInput = z;
+            y = (logCoshOfInput - before) / difference;
+        }
         previous = z;
         return static_cast<float> (y);
     }
 
-    void reset() { previous = 0.0; }
+    void reset()
+    {
+        previous = 0.0;
+        logCoshInput = std::numeric_limits<double>::quiet_NaN();
+    }
 
     // log cosh v, written so that large |v| cannot overflow cosh.
     static double logCosh (double v)

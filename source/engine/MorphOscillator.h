@@ -17,16 +17,18 @@ struct MorphOscillator
         const float p = phase;
         const float dt = increment;
 
-        const float theta = 2.0f * 3.14159265f * p;
-        const float additive = (std::sin (theta) + 0.25f * std::sin (2.0f * theta)
-                                + 0.12f * std::sin (3.0f * theta) + 0.06f * std::sin (4.0f * theta)
-                                + 0.03f * std::sin (5.0f * theta))
-                               * 0.9616f;
         const float saw = 1.0f - 2.0f * p + polyBlep (p, dt);
 
         float out;
         if (wave < 1.0f / 3.0f)
         {
+            // Five partials, five sines; above a third the tone is not heard,
+            // so they are not computed there.
+            const float theta = 2.0f * 3.14159265f * p;
+            const float additive = (std::sin (theta) + 0.25f * std::sin (2.0f * theta)
+                                    + 0.12f * std::sin (3.0f * theta) + 0.06f * std::sin (4.0f * theta)
+                                    + 0.03f * std::sin (5.0f * theta))
+                                   * 0.9616f;
             const float m = std::clamp (3.0f * wave, 0.0f, 1.0f);
             out = additive + m * m * (saw - additive);
         }

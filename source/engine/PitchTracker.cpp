@@ -28,32 +28,58 @@ struct PaddedTail
     int base = 0; // index in x of samples[0]
 };
 
-template <int lanes>
-void correlateBlock (const float* __restrict x, int n, int tau, const PaddedTail& tail, float* __restrict acc)
-{
-    for (int k = 0; k < lanes; ++k)
-        acc[k] = 0.0f;
+// The block's sums live in vector types of the compiler (GCC, Clang) rather
+// than in an array, so they stay in registers at every optimisation level.
+// Each lane is still multiplied and added on its own, in the order of the
+// plain per-lag loop, so the sums are the same to the last bit whatever the
+// vector width. Everything below autocorrelate is forced inline so that the
+// AVX entry point compiles all of it for its own instruction set.
+typedef float FourLanes __attribute__ ((vector_size (16)));
+typedef float EightLanes __attribute__ ((vector_size (32)));
 
-    // j below this keeps every lag of the block inside the buffer.
-    const int shared = std::max (0, n - (tau + lanes - 1));
-    for (int j = 0; j < shared; ++j)
+#define MARLEK_INLINE inline __attribute__ ((always_inline))
+
+template <typename Lanes, int groups>
+struct LagSums
+{
+    static constexpr int width = (int) (sizeof (Lanes) / sizeof (float));
+    static constexpr int lags = groups * width;
+    Lanes lanes[groups];
+};
+
+template <typename Lanes, int groups>
+MARLEK_INLINE void addProducts (LagSums<Lanes, groups>& sums, const float* shifted, float xj)
+{
+    constexpr int width = LagSums<Lanes, groups>::width;
+#pragma GCC unroll 16
+    for (int g = 0; g < groups; ++g)
     {
-        const float xj = x[j];
-        const float* shifted = x + j + tau;
-        for (int k = 0; k < lanes; ++k)
-            acc[k] += shifted[k] * xj;
-    }
-    for (int j = shared; j < n - tau; ++j)
-    {
-        const float xj = x[j];
-        const float* shifted = tail.samples + (j + tau - tail.base);
-        for (int k = 0; k < lanes; ++k)
-            acc[k] += shifted[k] * xj;
+        Lanes samples;
+        std::memcpy (&samples, shifted + width * g, sizeof (samples)); // a float's alignment only
+        sums.lanes[g] += samples * xj; // xj goes to every lane
     }
 }
 
+// The sums of lags tau .. tau + lags - 1 into acc.
+template <typename Lanes, int groups>
+MARLEK_INLINE void correlateBlock (const float* __restrict x, int n, int tau, const PaddedTail& tail, float* __restrict acc)
+{
+    LagSums<Lanes, groups> sums {}; // +0 in every lane
+    constexpr int lags = LagSums<Lanes, groups>::lags;
+
+    // j below this keeps every lag of the block inside the buffer.
+    const int shared = std::max (0, n - (tau + lags - 1));
+    for (int j = 0; j < shared; ++j)
+        addProducts (sums, x + j + tau, x[j]);
+    for (int j = shared; j < n - tau; ++j)
+        addProducts (sums, tail.samples + (j + tau - tail.base), x[j]);
+
+    std::memcpy (acc, sums.lanes, sizeof (sums.lanes));
+}
+
 // Fills r[1 .. lastLag]; lastLag < n.
-void autocorrelate (const float* __restrict x, int n, int lastLag, float* __restrict r)
+template <typename Lanes>
+MARLEK_INLINE void autocorrelateWith (const float* __restrict x, int n, int lastLag, float* __restrict r)
 {
     if (n < tailPadding)
     {
@@ -71,21 +97,36 @@ void autocorrelate (const float* __restrict x, int n, int lastLag, float* __rest
     tail.base = n - tailPadding;
     std::copy (x + tail.base, x + n, tail.samples);
 
+    constexpr int width = (int) (sizeof (Lanes) / sizeof (float));
     float acc[wideBlock];
     int tau = 1;
     for (; tau + wideBlock - 1 <= lastLag; tau += wideBlock)
     {
-        correlateBlock<wideBlock> (x, n, tau, tail, acc);
+        correlateBlock<Lanes, wideBlock / width> (x, n, tau, tail, acc);
         std::copy (acc, acc + wideBlock, r + tau);
     }
     // The remaining lags in narrow blocks; the last one may overshoot lastLag.
     constexpr int narrowBlock = 8;
     for (; tau <= lastLag; tau += narrowBlock)
     {
-        correlateBlock<narrowBlock> (x, n, tau, tail, acc);
+        correlateBlock<Lanes, narrowBlock / width> (x, n, tau, tail, acc);
         std::copy (acc, acc + std::min (narrowBlock, lastLag - tau + 1), r + tau);
     }
 }
+
+void autocorrelate (const float* __restrict x, int n, int lastLag, float* __restrict r)
+{
+    autocorrelateWith<FourLanes> (x, n, lastLag, r);
+}
+
+#if PITCH_TRACKER_HAS_AVX_SEARCH
+// Twice the lanes per instruction. AVX without FMA: the products are still
+// rounded before they are added.
+__attribute__ ((target ("avx"))) void autocorrelateAvx (const float* __restrict x, int n, int lastLag, float* __restrict r)
+{
+    autocorrelateWith<EightLanes> (x, n, lastLag, r);
+}
+#endif
 } // namespace
 
 void PitchTracker::prepare (double sampleRate)
@@ -93,6 +134,10 @@ void PitchTracker::prepare (double sampleRate)
     if (! (sampleRate >= lowestSampleRate))
         sampleRate = lowestSampleRate;
     sampleRate = std::min (sampleRate, highestSampleRate);
+
+#if PITCH_TRACKER_HAS_AVX_SEARCH
+    avxSearch = __builtin_cpu_supports ("avx");
+#endif
 
     decimation = (int) std::lround (sampleRate / 8000.0);
     if (decimation < 2)
@@ -201,7 +246,12 @@ NsdfPeak PitchTracker::findNsdfPeak (int length, int largestLag)
         m += (double) x[j] * x[j];
     m *= 2.0;
 
-    autocorrelate (x, n, lastLag, nsdf.data());
+#if PITCH_TRACKER_HAS_AVX_SEARCH
+    if (avxSearch)
+        autocorrelateAvx (x, n, lastLag, nsdf.data());
+    else
+#endif
+        autocorrelate (x, n, lastLag, nsdf.data());
 
     nsdf[0] = 1.0f;
     for (int tau = 1; tau <= lastLag; ++tau)

@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define PITCH_TRACKER_HAS_AVX_SEARCH 1
+#else
+#define PITCH_TRACKER_HAS_AVX_SEARCH 0
+#endif
+
 // Refined NSDF peak: lag in decimated samples (0 when there is none) and the
 // interpolated NSDF height at it.
 struct NsdfPeak
@@ -38,6 +44,9 @@ struct PitchTracker
     float pitchHz = 0.0f;
     float candidateHz = 0.0f;
     bool hasPitch = false;
+    // The period search in AVX registers; set by prepare() where the processor
+    // has them. Either way gives the same bits.
+    bool avxSearch = false;
 
     void prepare (double sampleRate);
     void reset();

@@ -6,6 +6,7 @@
 #include "engine/AdaaTanh.h"
 #include "engine/Butterworth4.h"
 #include "engine/EnvelopeFollower.h"
+#include "engine/KeptResult.h"
 #include "engine/LadderFilter.h"
 #include "engine/MorphOscillator.h"
 #include "engine/OctaveDivider.h"
@@ -72,6 +73,18 @@ struct SynthEngine
     int retuneCountdown = 0;     // samples until the next retune
     float prefilterCutoff = 300.0f; // Hz
     float gateThreshold = 0.001f;   // linear
+
+    // Calls whose arguments change only now and then: the tracked pitch, the
+    // oscillators' notes, the mix.
+    struct SineCosine
+    {
+        float sine = 0.0f;
+        float cosine = 1.0f;
+    };
+    KeptResult<float> log2OfPitch;
+    KeptResult<float> downFrequency;
+    KeptResult<float> upFrequency;
+    KeptResult<SineCosine> mixGains;
 
     std::atomic<bool> gateLedOn { false };
 

@@ -66,7 +66,7 @@ float SynthEngine::processSample (float x)
     tracker.pushSample (d);
     if (tracker.pitchHz > 0.0f)
     {
-        const float p = std::log2 (tracker.pitchHz);
+        const float p = log2OfPitch.of (tracker.pitchHz, [] (float hz) { return std::log2 (hz); });
         if (awaitingPitch)
         {
             if (tracker.hasPitch)
@@ -93,7 +93,8 @@ float SynthEngine::processSample (float x)
     const float sweep = sweepSmoother.next();
     const float lfoDepth = lfoDepthSmoother.next();
 
-    const float lfo = std::sin (twoPi * lfoPosition);
+    // The LFO is read only where the filter is tuned.
+    const float lfoPhase = lfoPosition;
     lfoPosition += lfoIncrement;
     if (lfoPosition >= 1.0f)
         lfoPosition -= 1.0f;
@@ -103,6 +104,7 @@ float SynthEngine::processSample (float x)
     {
         retuneCountdown = 8;
         retuneTrackingFilters();
+        const float lfo = std::sin (twoPi * lfoPhase);
         const float e = std::clamp (sweepLevel / sweepNorm, 0.0f, 1.0f);
         const float octaves = cutoffLog2 + sweep * 5.0f * e * std::sqrt (e) + lfoDepth * 3.0f * lfo;
         ladder.tune (std::exp2 (octaves), resonance);
@@ -122,8 +124,9 @@ float SynthEngine::processSample (float x)
     const float wave = waveSmoother.next();
     const float base = (float) settings.octave + logPitch;
     const float spread = detune * 40.0f / 2400.0f;
-    oscDown.increment = std::clamp (std::exp2 (base - spread) / sampleRate, 0.0f, 0.45f);
-    oscUp.increment = std::clamp (std::exp2 (base + spread) / sampleRate, 0.0f, 0.45f);
+    const auto exp2 = [] (float octaves) { return std::exp2 (octaves); };
+    oscDown.increment = std::clamp (downFrequency.of (base - spread, exp2) / sampleRate, 0.0f, 0.45f);
+    oscUp.increment = std::clamp (upFrequency.of (base + spread, exp2) / sampleRate, 0.0f, 0.45f);
     const float up = oscUp.process (wave);
     const float down = oscDown.process (wave);
     float synth = (up + down) * 0.5f * (1.0f + 0.4f * detune);
@@ -157,9 +160,9 @@ float SynthEngine::processSample (float x)
     const float mix = mixSmoother.next();
     const float level = levelSmoother.next();
     const float enabled = enabledSmoother.next();
-    const float angle = mix * halfPi;
+    const SineCosine& gains = mixGains.of (mix * halfPi, [] (float angle) { return SineCosine { std::sin (angle), std::cos (angle) }; });
     const float wet = saturated / std::sqrt (driveGain);
-    const float y = (std::sin (angle) * wet + std::cos (angle) * x) * level;
+    const float y = (gains.sine * wet + gains.cosine * x) * level;
     return x + (y - x) * enabled;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 TEST (AdaaTanh, ConstantInputGivesItsTanh)
 {
@@ -56,5 +57,29 @@ TEST (AdaaTanh, HugeInputsStayFinite)
         const float y = saturator.process (z);
         EXPECT_TRUE (std::isfinite (y));
         EXPECT_LE (std::fabs (y), 1.0f);
+    }
+}
+
+TEST (AdaaTanh, KeptLogCoshGivesTheSameBitsAsComputingBothEverySample)
+{
+    // Steps, near-equal inputs (the midpoint branch), repeats and a previous
+    // set from outside between calls.
+    const double inputs[] = { 0.0, 0.5, 0.5, 0.500001, 2.0, -3.0, -3.0 + 1e-7, -3.0, 40.0, 800.0, -0.0, 0.0, 1e-9, 7.0 };
+    AdaaTanh saturator;
+    double previous = 0.0;
+    int index = 0;
+    for (const double z : inputs)
+    {
+        SCOPED_TRACE (testing::Message() << "input " << index << ": " << z);
+        if (index == 9)
+            saturator.previous = previous = -1.25;
+        const double difference = z - previous;
+        const double direct = std::fabs (difference) < 1e-5 ? std::tanh ((z + previous) * 0.5)
+                                                            : (AdaaTanh::logCosh (z) - AdaaTanh::logCosh (previous)) / difference;
+        const float expected = (float) direct;
+        const float y = saturator.process (z);
+        EXPECT_EQ (0, std::memcmp (&y, &expected, sizeof (y)));
+        previous = z;
+        ++index;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -221,6 +222,54 @@ TEST (PitchTracker, NsdfMatchesTheDirectDefinition)
                 EXPECT_NEAR (tracker.nsdf[(size_t) tau], 2.0 * r / m, 1.0e-4) << "lag " << tau;
             }
         }
+}
+
+TEST (PitchTracker, BlockedSearchAddsEachLagInThePlainOrderOnEveryVectorWidth)
+{
+    // The lag blocks are an optimisation: every lag's products must still be
+    // added one by one in ascending order, in float, so the search (and every
+    // pitch after it) is the same to the last bit as the plain loop, with or
+    // without AVX.
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    PitchTracker tracker = preparedTracker (48000.0);
+    const bool hasAvx = tracker.avxSearch;
+
+    const int lengths[] = { 40, 64, 65, 97, 300, 573, 574 };
+    for (int n : lengths)
+    {
+        SCOPED_TRACE (testing::Message() << "n " << n);
+        for (int j = 0; j < n; ++j)
+            tracker.analysisBuffer[(size_t) j] = noise (random) * (float) std::exp (-0.01 * j) + 0.3f * (float) std::sin (0.2 * j);
+        const int largestLag = std::min (n - 1, tracker.maxLag);
+        const int lastLag = std::min (largestLag + 1, n - 1);
+
+        const std::vector<float>& x = tracker.analysisBuffer;
+        std::vector<float> expected ((size_t) lastLag + 1, 1.0f);
+        double m = 0.0;
+        for (int j = 0; j < n; ++j)
+            m += (double) x[(size_t) j] * x[(size_t) j];
+        m *= 2.0;
+        for (int tau = 1; tau <= lastLag; ++tau)
+        {
+            float r = 0.0f;
+            for (int j = 0; j + tau < n; ++j)
+                r += x[(size_t) (j + tau)] * x[(size_t) j];
+            m -= (double) x[(size_t) tau - 1] * x[(size_t) tau - 1] + (double) x[(size_t) (n - tau)] * x[(size_t) (n - tau)];
+            expected[(size_t) tau] = m > 1.0e-12 ? (float) (2.0 * r / m) : 0.0f;
+        }
+
+        for (bool avx : { false, true })
+        {
+            if (avx && ! hasAvx)
+                continue;
+            SCOPED_TRACE (avx ? "AVX" : "plain vectors");
+            tracker.avxSearch = avx;
+            std::fill (tracker.nsdf.begin(), tracker.nsdf.end(), -7.0f);
+            tracker.findNsdfPeak (n, largestLag);
+            EXPECT_EQ (0, std::memcmp (tracker.nsdf.data(), expected.data(), expected.size() * sizeof (float)));
+        }
+    }
 }
 
 TEST (PitchTracker, NsdfPositiveAtEveryLagFindsNoPeak)
