@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The GUI tests that need real desktop windows (the preset strip's save dialog)
 # skip without a display; this runs them on a private X server with a window
-# manager, as on a user's desktop.
+# manager, as on a user's desktop. Keys are typed through the X server with
+# xdotool, which those tests do only where MARLEK_PRIVATE_DISPLAY says the
+# display is a private one.
 set -euo pipefail
 
 gui_tests="${MARLEK_GUI_TESTS:?MARLEK_GUI_TESTS must name the GUI test binary}"
-for tool in Xvfb openbox timeout; do
+for tool in Xvfb openbox xdotool timeout; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
 done
 
@@ -25,7 +27,7 @@ HOME="$scratch" openbox >"$scratch/openbox.log" 2>&1 &
 wm_pid=$!
 sleep 1
 
-timeout 120 "$gui_tests" --gtest_filter='PresetBarSaveDialog.*' 2>&1 | tee "$scratch/run.log"
+MARLEK_PRIVATE_DISPLAY=1 timeout 120 "$gui_tests" --gtest_filter='PresetBarSaveDialog.*' 2>&1 | tee "$scratch/run.log"
 if grep -q '\[  SKIPPED \]' "$scratch/run.log" || ! grep -q '\[       OK \]' "$scratch/run.log"; then
     echo "the dialog test did not run although a display was there"; exit 1
 fi
