@@ -5,6 +5,7 @@
 set -euo pipefail
 
 build_dir="${MARLEK_BUILD_DIR:?MARLEK_BUILD_DIR must name the build folder}"
+standalone="${MARLEK_STANDALONE:?MARLEK_STANDALONE must name the standalone binary}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 scratch="$(mktemp -d /tmp/marlek-no-display-XXXXXX)"
@@ -29,6 +30,6 @@ cat "$scratch/out.log"
     { echo "no single line saying a desktop is needed"; exit 1; }
 [[ "$(tail -n 1 "$scratch/out.log")" == *"needs a desktop (an X or Wayland display)"* ]] ||
     { echo "the message is not the last thing said"; exit 1; }
-[[ -x "$build_dir/Marlek_artefacts/Release/Standalone/Marlek" ]] ||
+[[ -x "$standalone" ]] ||
     { echo "the program was not built"; exit 1; }
 echo "ok"
