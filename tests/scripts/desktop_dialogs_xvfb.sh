@@ -23,9 +23,17 @@ cleanup() {
 trap cleanup EXIT
 
 start_private_xvfb "$scratch/xvfb.log"
-HOME="$scratch" openbox >"$scratch/openbox.log" 2>&1 &
+# A window that appears before the window manager runs is never given the
+# focus, so the tests start only once openbox has taken the screen (it runs
+# its start-up command then).
+HOME="$scratch" openbox --startup "touch $scratch/wm-ready" >"$scratch/openbox.log" 2>&1 &
 wm_pid=$!
-sleep 1
+for _ in $(seq 1 200); do
+    [[ -e "$scratch/wm-ready" ]] && break
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[[ -e "$scratch/wm-ready" ]] || { echo "the window manager did not start"; cat "$scratch/openbox.log"; exit 1; }
 
 MARLEK_PRIVATE_DISPLAY=1 timeout 120 "$gui_tests" --gtest_filter='PresetBarSaveDialog.*' 2>&1 | tee "$scratch/run.log"
 if grep -q '\[  SKIPPED \]' "$scratch/run.log" || ! grep -q '\[       OK \]' "$scratch/run.log"; then
