@@ -416,11 +416,11 @@ TEST (PresetBarSaveDialog, opensWithTheNameSelectedSoTypingReplacesItAndReturnSa
     };
     const bool focused = marlek::test::pumpMessagesUntil (editorHasTheKeyboard, marlek::test::eventuallyMs);
     const auto* focusedComponent = juce::Component::getCurrentlyFocusedComponent();
-    EXPECT_TRUE (focused) << "focus is on " << (focusedComponent != nullptr ? focusedComponent->getName() + " "
-                                                                             + typeid (*focusedComponent).name()
-                                                                           : juce::String ("nothing"));
+    EXPECT_TRUE (focused) << "the window " << (dialog->getPeer() != nullptr && dialog->getPeer()->isFocused() ? "has" : "lacks")
+                          << " the X focus; inside it the focus is on "
+                          << (focusedComponent != nullptr ? focusedComponent->getName() + " " + typeid (*focusedComponent).name()
+                                                          : juce::String ("nothing"));
     EXPECT_EQ (editor->getHighlightedText(), "Fat Bass");
-
     // xdotool types while the message loop here takes the keys.
     const auto press = [] (const juce::StringArray& command)
     {
