@@ -409,10 +409,12 @@ TEST (PresetBarSaveDialog, opensWithTheNameSelectedSoTypingReplacesItAndReturnSa
     auto* editor = dialog->getTextEditor ("name");
     ASSERT_NE (editor, nullptr);
 
+    // JUCE's own view first: asking the X server meanwhile would read the
+    // focus event into Xlib's queue, where the message loop never sees it.
     const auto editorHasTheKeyboard = [&]
     {
         auto* peer = dialog->getPeer();
-        return peer != nullptr && peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() == editor;
+        return juce::Component::getCurrentlyFocusedComponent() == editor && peer != nullptr && peer->isFocused();
     };
     const bool focused = marlek::test::pumpMessagesUntil (editorHasTheKeyboard, marlek::test::eventuallyMs);
     const auto* focusedComponent = juce::Component::getCurrentlyFocusedComponent();
