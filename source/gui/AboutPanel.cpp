@@ -36,8 +36,10 @@ constexpr LinkRow musicLinks[] = {
     { "INSTAGRAM", SiteLink::instagram },
 };
 
-void styleButton (juce::TextButton& button)
+void styleButton (juce::TextButton& button, juce::LookAndFeel& look)
 {
+    // Labels stay on one line: the site's name must never break inside a word.
+    button.setLookAndFeel (&look);
     button.setColour (juce::TextButton::buttonColourId, cardPaper.darker (0.05f));
     button.setColour (juce::TextButton::buttonOnColourId, cardPaper.darker (0.2f));
     button.setColour (juce::TextButton::textColourOffId, cardInk);
@@ -70,7 +72,7 @@ AboutPanel::AboutPanel (const juce::String& wrapperType) : wrapperTypeName (wrap
 {
     for (auto* button : { &closeButton, &morePresetsButton })
     {
-        styleButton (*button);
+        styleButton (*button, buttonLook);
         addAndMakeVisible (*button);
     }
 
@@ -80,7 +82,7 @@ AboutPanel::AboutPanel (const juce::String& wrapperType) : wrapperTypeName (wrap
     auto addLinkButton = [this] (const juce::String& label, SiteLink kind)
     {
         auto* button = linkButtons.add (new juce::TextButton (label));
-        styleButton (*button);
+        styleButton (*button, buttonLook);
         button->onClick = [kind] { openLink (buildSiteLink (kind, "about")); };
         addAndMakeVisible (button);
     };

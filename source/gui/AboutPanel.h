@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/common/OneLineButtonLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace marlek::gui
@@ -24,6 +26,8 @@ public:
 
 private:
     juce::String wrapperTypeName;
+    // Declared before the buttons so that it outlives them.
+    OneLineButtonLookAndFeel buttonLook;
     juce::TextButton closeButton { "CLOSE" };
     juce::TextButton morePresetsButton { "MORE PRESETS" };
     juce::OwnedArray<juce::TextButton> linkButtons;

@@ -173,6 +173,13 @@ std::unique_ptr<juce::AlertWindow> PresetBar::createSaveDialog (juce::Component*
     dialog->addTextEditor ("name", initialName, {}, false);
     dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    // The window hands the keyboard to the first child in focus order, which
+    // would be the Save button (JUCE numbers the buttons first). The name comes
+    // first instead, above the buttons, so typing replaces the proposed name
+    // (JUCE selects an alert window's text when it gains the focus) and Return
+    // still reaches Save.
+    dialog->getTextEditor ("name")->setExplicitFocusOrder (1);
     return dialog;
 }
 

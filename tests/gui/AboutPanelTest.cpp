@@ -3,6 +3,7 @@
 
 #include "feed/SiteSettings.h"
 #include "gui/AboutPanel.h"
+#include "gui/common/OneLineButtonLookAndFeel.h"
 #include "gui/common/PanelFont.h"
 #include "support/MessagePump.h"
 
@@ -52,6 +53,28 @@ juce::String aboutLink (const char* path)
 }
 
 bool isInk (juce::Colour c) { return c.getPerceivedBrightness() < paper.getPerceivedBrightness() - 0.12f; }
+
+// The rows and columns that a button's label inks, inside its outline.
+struct InkExtent
+{
+    int top = -1, bottom = -1, left = -1, right = -1;
+};
+
+InkExtent labelInk (juce::TextButton& button)
+{
+    const auto image = marlek::test::renderComponent (button);
+    InkExtent extent;
+    for (int y = 2; y < image.getHeight() - 2; ++y)
+        for (int x = 6; x < image.getWidth() - 6; ++x)
+            if (isInk (image.getPixelAt (x, y)))
+            {
+                extent.top = extent.top < 0 ? y : extent.top;
+                extent.bottom = y;
+                extent.left = extent.left < 0 ? x : juce::jmin (extent.left, x);
+                extent.right = juce::jmax (extent.right, x);
+            }
+    return extent;
+}
 } // namespace
 
 TEST_F (AboutPanelTest, aNewPanelIsHiddenAndShowBringsItToTheFront)
@@ -137,6 +160,61 @@ TEST_F (AboutPanelTest, linkButtonsOpenTheirPagesWithTheAboutCampaignAndLeaveThe
         EXPECT_TRUE (panel.isVisible());
     }
     EXPECT_NE (siteLabel(), juce::String (marlek::siteDisplayName)) << "the site button shows the name in capitals";
+}
+
+// The site's name used to break inside a word onto two lines in a smaller
+// font ("TESSELMO / OR.EXAMPLE"). Every label stays on one line, at the height
+// of a short one, squeezed across its button.
+TEST_F (AboutPanelTest, buttonLabelsStayOnOneLineSqueezedIntoTheirButton)
+{
+    auto* site = buttonLabelled (siteLabel());
+    ASSERT_NE (site, nullptr);
+    auto* methods = dynamic_cast<juce::TextButton::LookAndFeelMethods*> (&site->getLookAndFeel());
+    ASSERT_NE (methods, nullptr);
+    const auto font = methods->getTextButtonFont (*site, site->getHeight());
+    const auto area = marlek::gui::OneLineButtonLookAndFeel::textArea (*site, font);
+
+    site->setButtonText ("H"); // a label short enough for any drawing
+    const auto oneLine = labelInk (*site);
+    ASSERT_GT (oneLine.bottom, oneLine.top);
+    site->setButtonText (siteLabel());
+
+    const auto expectOneLine = [&] (juce::TextButton& button, float naturalWidth)
+    {
+        const auto drawn = labelInk (button);
+        EXPECT_NEAR (drawn.top, oneLine.top, 1);
+        EXPECT_NEAR (drawn.bottom, oneLine.bottom, 1);
+        EXPECT_GE (drawn.left, area.getX() - 1);
+        EXPECT_LE (drawn.right, button.getWidth() - area.getX());
+        // Squeezed, not wrapped into a narrower block.
+        EXPECT_GE ((float) (drawn.right - drawn.left + 1), 0.9f * juce::jmin (naturalWidth, (float) area.getWidth()));
+    };
+
+    for (auto* child : panel.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+        {
+            SCOPED_TRACE (button->getButtonText());
+            expectOneLine (*button, font.getStringWidthFloat (button->getButtonText()));
+        }
+
+    const struct
+    {
+        juce::String name;
+        bool fitsWhole;
+    } names[] {
+        { siteLabel(), true },
+        { "SHOP.TESSEL-MOOR.EXAMPLE", true },                  // 24 characters
+        { "RECORDS.AND.TAPES.TESSELMOOR-MUSIC.EXAMPLE", false }, // shortened with an ellipsis, still one line
+    };
+    for (const auto& c : names)
+    {
+        SCOPED_TRACE (c.name);
+        const float natural = font.getStringWidthFloat (c.name);
+        EXPECT_GT (natural, (float) area.getWidth()) << "too short to need squeezing";
+        EXPECT_EQ (natural * marlek::gui::OneLineButtonLookAndFeel::minimumHorizontalScale <= (float) area.getWidth(), c.fitsWhole);
+        site->setButtonText (c.name);
+        expectOneLine (*site, natural);
+    }
 }
 
 TEST_F (AboutPanelTest, closeHidesTheCardAndOpensNothing)

@@ -5,10 +5,12 @@
 #include "feed/SiteSettings.h"
 #include "gui/PresetBar.h"
 #include "processor/MarlekAudioProcessor.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
 using marlek::gui::PresetBar;
@@ -379,6 +381,73 @@ TEST (PresetBarSaveDialog, asksForANameWithSaveOnReturnAndCancelOnEscape)
     EXPECT_EQ (buttons[1]->getButtonText(), "Cancel");
     EXPECT_TRUE (buttons[0]->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_TRUE (buttons[1]->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)));
+}
+
+// The dialog used to open without the keyboard: typing did nothing until the
+// player clicked the name. Here the keys come from the X server, as a player's
+// do, to whichever window the window manager has focused.
+TEST (PresetBarSaveDialog, opensWithTheNameSelectedSoTypingReplacesItAndReturnSaves)
+{
+    // Real key presses go to whichever window has the focus: never on a user's own desktop.
+    if (std::getenv ("DISPLAY") == nullptr || std::getenv ("MARLEK_PRIVATE_DISPLAY") == nullptr)
+        GTEST_SKIP() << "types through the X server; runs on the private display of desktop_dialogs_xvfb";
+    juce::Component owner;
+    owner.setBounds (200, 200, 316, 40);
+    owner.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    owner.setVisible (true);
+
+    int result = -1;
+    juce::String savedName;
+    PresetBarWindows::get().runSaveDialog (owner, "Fat Bass", [&] (int r, const juce::String& name)
+                                           {
+                                               result = r;
+                                               savedName = name;
+                                           });
+
+    auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    ASSERT_NE (dialog, nullptr);
+    auto* editor = dialog->getTextEditor ("name");
+    ASSERT_NE (editor, nullptr);
+
+    // JUCE's own view first: asking the X server meanwhile would read the
+    // focus event into Xlib's queue, where the message loop never sees it.
+    const auto editorHasTheKeyboard = [&]
+    {
+        auto* peer = dialog->getPeer();
+        return juce::Component::getCurrentlyFocusedComponent() == editor && peer != nullptr && peer->isFocused();
+    };
+    const bool focused = marlek::test::pumpMessagesUntil (editorHasTheKeyboard, marlek::test::eventuallyMs);
+    const auto* focusedComponent = juce::Component::getCurrentlyFocusedComponent();
+    EXPECT_TRUE (focused) << "the window " << (dialog->getPeer() != nullptr && dialog->getPeer()->isFocused() ? "has" : "lacks")
+                          << " the X focus; inside it the focus is on "
+                          << (focusedComponent != nullptr ? focusedComponent->getName() + " " + typeid (*focusedComponent).name()
+                                                          : juce::String ("nothing"));
+    EXPECT_EQ (editor->getHighlightedText(), "Fat Bass");
+    // xdotool types while the message loop here takes the keys.
+    const auto press = [] (const juce::StringArray& command)
+    {
+        juce::ChildProcess xdotool;
+        if (! xdotool.start (command))
+            return false;
+        marlek::test::pumpMessagesUntil ([&] { return ! xdotool.isRunning(); }, marlek::test::eventuallyMs);
+        return xdotool.waitForProcessToFinish (0) && xdotool.getExitCode() == 0;
+    };
+    if (focused)
+    {
+        EXPECT_TRUE (press ({ "xdotool", "type", "--delay", "20", "Deep Sub" }));
+        marlek::test::pumpMessagesUntil ([&] { return editor->getText() == "Deep Sub"; }, marlek::test::eventuallyMs);
+        EXPECT_EQ (editor->getText(), "Deep Sub") << "typing replaces the proposed name";
+        EXPECT_TRUE (press ({ "xdotool", "key", "Return" }));
+    }
+    const bool finished = focused && marlek::test::pumpMessagesUntil ([&] { return result >= 0; }, marlek::test::eventuallyMs);
+
+    if (! finished && juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        dialog->exitModalState (0); // leave no dialog behind for the next test
+    marlek::test::pumpMessagesUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; },
+                                     marlek::test::eventuallyMs);
+
+    EXPECT_EQ (result, 1) << "Return saves";
+    EXPECT_EQ (savedName, "Deep Sub");
 }
 
 TEST_F (PresetBarTest, theSaveDialogStartsWithTheCurrentNameAndSavesUnderTheTypedOne)

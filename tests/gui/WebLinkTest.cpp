@@ -9,28 +9,42 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 using marlek::gui::isOpenableWebLink;
 
 namespace
 {
-// Puts a fake xdg-open first on PATH that records its arguments, one per line.
+// Puts a fake xdg-open first on PATH that records its arguments, one per line,
+// or lists the descriptors it holds open ("ls -l" lines, "... <fd> -> <target>").
 class FakeBrowser
 {
 public:
-    FakeBrowser()
+    enum class Records
+    {
+        arguments,
+        descriptors
+    };
+
+    explicit FakeBrowser (Records records = Records::arguments)
     {
         // Inside this process's own temporary HOME: test processes running side
         // by side must not share one fake browser and its log.
         folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("marlek-browser", {});
         folder.createDirectory();
         log = folder.getChildFile ("opened.txt");
-        const auto script = folder.getChildFile ("xdg-open");
+        script = folder.getChildFile ("xdg-open");
         // The log appears by a rename once it is whole, so a reader waiting for
         // it never sees it half written.
-        const auto partial = folder.getChildFile ("opened.partial");
-        script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + partial.getFullPathName() + "'; done\n"
-                                "mv '" + partial.getFullPathName() + "' '" + log.getFullPathName() + "'\n",
+        const auto partial = "'" + folder.getChildFile ("opened.partial").getFullPathName() + "'";
+        // The listing is of the shell's own descriptors ($$). Its output goes to
+        // the file by exec, which moves standard output for good: a redirection
+        // of one command would make the shell keep a copy of the old one.
+        const juce::String record = records == Records::arguments
+                                        ? "for a in \"$@\"; do printf '%s\\n' \"$a\" >> " + partial + "; done\n"
+                                        : "exec > " + partial + "\nls -l /proc/$$/fd\n";
+        script.replaceWithText ("#!/bin/sh\n" + record + "mv " + partial + " '" + log.getFullPathName() + "'\n",
                                 false, false, "\n");
         script.setExecutePermission (true);
         if (const char* p = std::getenv ("PATH"))
@@ -53,7 +67,7 @@ public:
         return lines;
     }
 
-    juce::File folder, log;
+    juce::File folder, log, script;
     juce::String oldPath;
 };
 } // namespace
@@ -155,6 +169,46 @@ TEST (WebLink, theAddressReachesTheBrowserAsOneArgumentWithoutAShell)
     EXPECT_FALSE (marker.exists());
 
     EXPECT_FALSE (marlek::gui::openWebLink ("file:///bin/sh"));
+}
+
+// The browser once held the host's sockets and pipes open (descriptors 3, 4
+// and 251 in one host) and could keep them busy after the host closed them.
+TEST (WebLink, theBrowserInheritsNoDescriptorOfTheHost)
+{
+    FakeBrowser browser (FakeBrowser::Records::descriptors);
+
+    // Inheritable descriptors, as a host's audio device, project file or socket may be.
+    int pipeEnds[2] = { -1, -1 };
+    ASSERT_EQ (pipe (pipeEnds), 0);
+    const auto heldFile = browser.folder.getChildFile ("project.txt");
+    ASSERT_TRUE (heldFile.replaceWithText ("a host's open file"));
+    const int file = open (heldFile.getFullPathName().toRawUTF8(), O_RDONLY);
+    ASSERT_GE (file, 0);
+    const int highFile = dup2 (file, 251);
+    ASSERT_EQ (highFile, 251);
+
+    const bool started = marlek::gui::openWebLink ("https://example.org/");
+    const auto listing = started ? browser.opened (marlek::test::eventuallyMs) : juce::StringArray();
+    for (const int fd : { pipeEnds[0], pipeEnds[1], file, highFile })
+        close (fd);
+    ASSERT_TRUE (started);
+
+    int listed = 0;
+    for (const auto& line : listing)
+    {
+        if (! line.contains (" -> "))
+            continue; // the "total" line
+        ++listed;
+        const auto fd = line.upToFirstOccurrenceOf (" -> ", false, false).trimEnd().fromLastOccurrenceOf (" ", false, false).getIntValue();
+        const auto target = line.fromFirstOccurrenceOf (" -> ", false, false);
+        SCOPED_TRACE (line);
+        // Beyond the standard three, the only one allowed is the shell reading its own script.
+        if (fd > 2)
+        {
+            EXPECT_EQ (target, browser.script.getFullPathName()) << "descriptor " << fd << " was inherited";
+        }
+    }
+    EXPECT_GE (listed, 1) << listing.joinIntoString ("\n");
 }
 
 TEST (NewsTape, aClickOpensItsLinkAndIgnoresAnEmptyOne)

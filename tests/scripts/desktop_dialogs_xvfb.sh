@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The GUI tests that need real desktop windows (the preset strip's save dialog)
 # skip without a display; this runs them on a private X server with a window
-# manager, as on a user's desktop.
+# manager, as on a user's desktop. Keys are typed through the X server with
+# xdotool, which those tests do only where MARLEK_PRIVATE_DISPLAY says the
+# display is a private one.
 set -euo pipefail
 
 gui_tests="${MARLEK_GUI_TESTS:?MARLEK_GUI_TESTS must name the GUI test binary}"
-for tool in Xvfb openbox timeout; do
+for tool in Xvfb openbox xdotool timeout; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
 done
 
@@ -21,11 +23,19 @@ cleanup() {
 trap cleanup EXIT
 
 start_private_xvfb "$scratch/xvfb.log"
-HOME="$scratch" openbox >"$scratch/openbox.log" 2>&1 &
+# A window that appears before the window manager runs is never given the
+# focus, so the tests start only once openbox has taken the screen (it runs
+# its start-up command then).
+HOME="$scratch" openbox --startup "touch $scratch/wm-ready" >"$scratch/openbox.log" 2>&1 &
 wm_pid=$!
-sleep 1
+for _ in $(seq 1 200); do
+    [[ -e "$scratch/wm-ready" ]] && break
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[[ -e "$scratch/wm-ready" ]] || { echo "the window manager did not start"; cat "$scratch/openbox.log"; exit 1; }
 
-timeout 120 "$gui_tests" --gtest_filter='PresetBarSaveDialog.*' 2>&1 | tee "$scratch/run.log"
+MARLEK_PRIVATE_DISPLAY=1 timeout 120 "$gui_tests" --gtest_filter='PresetBarSaveDialog.*' 2>&1 | tee "$scratch/run.log"
 if grep -q '\[  SKIPPED \]' "$scratch/run.log" || ! grep -q '\[       OK \]' "$scratch/run.log"; then
     echo "the dialog test did not run although a display was there"; exit 1
 fi

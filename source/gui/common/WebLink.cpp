@@ -4,9 +4,14 @@
 
 #if JUCE_LINUX || JUCE_BSD
  #include <cerrno>
+ #include <cstdlib>
+ #include <string>
+ #include <sys/resource.h>
+ #include <sys/syscall.h>
  #include <sys/types.h>
  #include <sys/wait.h>
  #include <unistd.h>
+ #include <vector>
 #endif
 
 namespace marlek::gui
@@ -43,12 +48,67 @@ bool isOpenableWebLink (const juce::String& url)
 }
 
 #if JUCE_LINUX || JUCE_BSD
+namespace
+{
+// One past the highest descriptor the process can hold, for closing them one
+// by one where the kernel cannot close a range.
+int descriptorLimit()
+{
+    constexpr rlim_t ceiling = 1 << 20; // the kernel's own default maximum
+    rlimit limit {};
+    if (getrlimit (RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > ceiling)
+        return (int) ceiling;
+    return (int) limit.rlim_cur;
+}
+
+// Runs in the forked child: system calls only, nothing that allocates or locks.
+void closeDescriptorsAbove2 (int limit)
+{
+   #ifdef SYS_close_range
+    if (syscall (SYS_close_range, 3u, ~0u, 0u) == 0)
+        return;
+   #endif
+    for (int fd = 3; fd < limit; ++fd)
+        close (fd);
+}
+
+// Every place the opener may live, in PATH order, as execvp would search them;
+// an empty PATH entry (the current folder) is skipped.
+std::vector<std::string> openerCandidates (const char* programName)
+{
+    const char* path = std::getenv ("PATH");
+    const std::string folders = path != nullptr ? path : "/bin:/usr/bin";
+    std::vector<std::string> candidates;
+    for (size_t begin = 0; begin <= folders.size();)
+    {
+        auto end = folders.find (':', begin);
+        if (end == std::string::npos)
+            end = folders.size();
+        if (end > begin)
+            candidates.push_back (folders.substr (begin, end - begin) + "/" + programName);
+        begin = end + 1;
+    }
+    return candidates;
+}
+} // namespace
+
 bool startXdgOpen (const juce::String& argument)
 {
     // JUCE's own launchers run the address or path through /bin/sh; hand it to
     // xdg-open as a plain argument instead. The intermediate child exits at
     // once so the opener is never left as our zombie.
-    const std::string text = argument.toStdString();
+    //
+    // A browser started here can outlive the host, so it must not inherit the
+    // host's descriptors (audio devices, project files, sockets): the child
+    // closes all but the standard three before exec. Between fork and exec a
+    // multi-threaded host's child may only make system calls, so everything
+    // the child needs is made here first.
+    std::string programName = "xdg-open";
+    std::string text = argument.toStdString();
+    char* const arguments[] = { programName.data(), text.data(), nullptr };
+    const auto candidates = openerCandidates (programName.c_str());
+    const int limit = descriptorLimit();
+
     const pid_t child = fork();
     if (child < 0)
         return false;
@@ -57,7 +117,9 @@ bool startXdgOpen (const juce::String& argument)
         setsid();
         if (fork() == 0)
         {
-            execlp ("xdg-open", "xdg-open", text.c_str(), (char*) nullptr);
+            closeDescriptorsAbove2 (limit);
+            for (const auto& candidate : candidates)
+                execv (candidate.c_str(), arguments);
             _exit (127);
         }
         _exit (0);
