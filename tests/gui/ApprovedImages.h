@@ -14,17 +14,20 @@
 
 namespace marlek::test
 {
-// How far a rendering may stray from its approved image. A pixel differs when
-// one of its premultiplied channels is off by more than `levels`; the images
-// match while no more than `pixels` pixels differ. Renderings on another
-// machine with the same packages come out identical or move an anti-aliased
-// edge pixel by a few levels; every visible change to a drawing (a colour, a
-// shape moved by a pixel, a glint a few pixels across) changes more pixels by
-// more than this.
+// How far a rendering may stray from its approved image, in two tiers on the
+// premultiplied channels of each pixel. A pixel differs plainly when one
+// channel is off by more than `plainLevels`, faintly when by more than
+// `faintLevels`. Renderings on another machine with the same packages come out
+// identical or move an anti-aliased edge pixel by a few levels here and there;
+// a visible change to a drawing either changes a few pixels plainly (a glint,
+// a letter, a lamp's colour) or a large area faintly (a soft shadow moved, a
+// wear pattern of translucent specks reseeded).
 struct ImageTolerance
 {
-    int levels = 24;
-    int pixels = 6;
+    int plainLevels = 24;
+    int plainPixels = 6;
+    int faintLevels = 1;
+    int faintPixels = 200;
 };
 
 inline bool approving()
@@ -62,14 +65,28 @@ inline juce::Image forStorage (const juce::Image& image)
     return image.convertedToFormat (juce::Image::RGB);
 }
 
+// The image as it comes back from its PNG file: translucent pixels are stored
+// unpremultiplied, which moves faint ones by a level or two, so a rendering is
+// compared after the same trip.
+inline juce::Image asStored (const juce::Image& image)
+{
+    const auto stored = forStorage (image);
+    if (! stored.hasAlphaChannel())
+        return stored;
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream (stored, png);
+    return juce::ImageFileFormat::loadFrom (png.getData(), png.getDataSize());
+}
+
 struct ImageDifference
 {
-    int differingPixels = 0;
+    int differingPixels = 0;      // plainly
+    int faintlyDifferingPixels = 0;
     int largestChannelDifference = 0;
     juce::Image picture; // the actual image faded, differing pixels in full red
 };
 
-inline ImageDifference compareImages (const juce::Image& actual, const juce::Image& approved, int levels)
+inline ImageDifference compareImages (const juce::Image& actual, const juce::Image& approved, ImageTolerance tolerance)
 {
     ImageDifference result;
     result.picture = juce::Image (juce::Image::RGB, actual.getWidth(), actual.getHeight(), true);
@@ -86,14 +103,15 @@ inline ImageDifference compareImages (const juce::Image& actual, const juce::Ima
                                       std::abs (pa.getGreen() - pb.getGreen()), std::abs (pa.getBlue() - pb.getBlue()) });
             result.largestChannelDifference = std::max (result.largestChannelDifference, d);
             const auto faded = juce::Colour (pa.getRed(), pa.getGreen(), pa.getBlue()).interpolatedWith (juce::Colours::white, 0.75f);
-            if (d > levels)
+            result.faintlyDifferingPixels += d > tolerance.faintLevels ? 1 : 0;
+            if (d > tolerance.plainLevels)
             {
                 ++result.differingPixels;
                 out.setPixelColour (x, y, juce::Colours::red);
             }
             else
             {
-                out.setPixelColour (x, y, d > 0 ? faded.interpolatedWith (juce::Colours::blue, 0.5f) : faded);
+                out.setPixelColour (x, y, d > tolerance.faintLevels ? juce::Colours::blue : faded);
             }
         }
     return result;
@@ -122,17 +140,18 @@ inline ::testing::AssertionResult compareWithApproved (const juce::Image& actual
                                              << "; actual image: " << failedActual.getFullPathName();
     }
 
-    const auto difference = compareImages (actual, approved, tolerance.levels);
-    if (difference.differingPixels <= tolerance.pixels)
+    const auto difference = compareImages (asStored (actual), approved, tolerance);
+    if (difference.differingPixels <= tolerance.plainPixels && difference.faintlyDifferingPixels <= tolerance.faintPixels)
         return ::testing::AssertionSuccess();
 
     writePng (forStorage (actual), failedActual);
     writePng (difference.picture, failedDifference);
-    return ::testing::AssertionFailure() << name << ": " << difference.differingPixels << " pixels differ by more than "
-                                         << tolerance.levels << " levels (up to " << difference.largestChannelDifference
-                                         << "; " << tolerance.pixels << " allowed)\n  actual image:     "
-                                         << failedActual.getFullPathName() << "\n  difference image: "
-                                         << failedDifference.getFullPathName() << " (red: differs)";
+    return ::testing::AssertionFailure()
+           << name << ": " << difference.differingPixels << " pixels differ by more than " << tolerance.plainLevels
+           << " levels (" << tolerance.plainPixels << " allowed), " << difference.faintlyDifferingPixels << " by more than "
+           << tolerance.faintLevels << " (" << tolerance.faintPixels << " allowed); largest difference "
+           << difference.largestChannelDifference << "\n  actual image:     " << failedActual.getFullPathName()
+           << "\n  difference image: " << failedDifference.getFullPathName() << " (red: plainly, blue: faintly)";
 }
 
 inline bool samePixel (juce::PixelARGB a, juce::PixelARGB b)
