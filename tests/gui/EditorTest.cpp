@@ -55,6 +55,8 @@ TEST_F (EditorTest, opensAt720By660WithFixedLimitsAndAspectRatio)
     EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), (double) (900.0f / 826.0f));
     EXPECT_EQ (view.getBounds(), juce::Rectangle<int> (0, 0, 900, 826));
     EXPECT_EQ (editor->getIndexOfChildComponent (&view), 0);
+    EXPECT_TRUE (editor->isTimerRunning());
+    EXPECT_EQ (editor->getTimerInterval(), 33) << "the lamps and the preset strip follow within one 33 ms tick";
 }
 
 TEST_F (EditorTest, scalesThePedalUniformlyByWidthOver900)
@@ -179,7 +181,14 @@ TEST_F (EditorTest, rendersTheWholePedalAtTheInitialAndTheMaximumSize)
         // The preset and news strips are pale tape.
         EXPECT_GT (at (216.0f, 700.0f).getPerceivedBrightness(), 0.6f);
 
-        // The area right of the scaled pedal, if any, and below it is the editor's own background.
-        EXPECT_EQ (image.getPixelAt (size.x - 1, size.y - 1).getAlpha(), 255);
     }
+
+    // A window taller than the scaled pedal (a host may ignore the aspect
+    // ratio) shows the editor's own background below it, left of JUCE's
+    // 18 x 18 resize corner.
+    editor->setSize (720, 700);
+    const auto image = snapshot (*editor);
+    for (int y = 662; y < 700; ++y)
+        for (int x = 0; x < 702; x += 3)
+            ASSERT_EQ (image.getPixelAt (x, y).getARGB(), 0xff121213u) << x << ", " << y;
 }

@@ -126,31 +126,43 @@ TEST (ProceduralNoise, RandomGaussianUsesFourDrawsAndStaysWithinItsBounds)
 
 TEST (ProceduralNoise, ImageGrainIsGreyClampedAndOpaque)
 {
-    struct Case { juce::uint8 level; int offsetAtRow1; };
+    struct Case { juce::uint8 alpha, level; int offsetAtRow1; };
     // Row 0 column 0 hashes to 0.457 (offset 0), row 1 column 0 to 0.927 (offset +4).
-    const Case cases[] = { { 128, 4 }, { 253, 2 }, { 0, 4 } };
+    // The grain overwrites alpha whatever it was: translucent and empty pixels come out opaque.
+    const Case cases[] = { { 255, 128, 4 }, { 255, 253, 2 }, { 255, 0, 4 }, { 128, 100, 4 }, { 0, 0, 4 } };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE ((int) c.level);
-        juce::Image image (juce::Image::ARGB, 64, 48, false);
-        image.clear (image.getBounds(), juce::Colour (c.level, c.level, c.level));
+        SCOPED_TRACE (testing::Message() << "alpha " << (int) c.alpha << " level " << (int) c.level);
+        juce::Image image (juce::Image::ARGB, 64, 48, true);
+        {
+            // The stored bytes, as the grain sees them (premultiplied).
+            juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < pixels.height; ++y)
+                for (int x = 0; x < pixels.width; ++x)
+                {
+                    auto* p = pixels.getPixelPointer (x, y);
+                    p[juce::PixelARGB::indexA] = c.alpha;
+                    p[juce::PixelARGB::indexR] = p[juce::PixelARGB::indexG] = p[juce::PixelARGB::indexB] = c.level;
+                }
+        }
 
         addImageNoise (image);
 
-        EXPECT_EQ (image.getPixelAt (0, 0).getARGB(), juce::Colour (c.level, c.level, c.level).getARGB());
-        EXPECT_EQ (image.getPixelAt (0, 1).getRed(), c.level + c.offsetAtRow1);
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        EXPECT_EQ (pixels.getPixelPointer (0, 0)[juce::PixelARGB::indexR], c.level);
+        EXPECT_EQ (pixels.getPixelPointer (0, 1)[juce::PixelARGB::indexR], c.level + c.offsetAtRow1);
 
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
             {
-                const auto pixel = image.getPixelAt (x, y);
+                const auto* p = pixels.getPixelPointer (x, y);
                 const int offset = (int) ((latticeHash (x, y, 99) - 0.5f) * 10.0f);
                 const int expected = juce::jlimit (0, 255, c.level + offset);
-                ASSERT_EQ (pixel.getAlpha(), 255);
-                ASSERT_EQ (pixel.getRed(), expected);
-                ASSERT_EQ (pixel.getGreen(), expected);
-                ASSERT_EQ (pixel.getBlue(), expected);
+                ASSERT_EQ (p[juce::PixelARGB::indexA], 255) << x << ", " << y;
+                ASSERT_EQ (p[juce::PixelARGB::indexR], expected) << x << ", " << y;
+                ASSERT_EQ (p[juce::PixelARGB::indexG], expected) << x << ", " << y;
+                ASSERT_EQ (p[juce::PixelARGB::indexB], expected) << x << ", " << y;
             }
     }
 }

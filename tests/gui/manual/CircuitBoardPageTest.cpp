@@ -30,6 +30,51 @@ juce::Image renderBoard()
     return test::renderImage (900, 826, [] (juce::Graphics& g) { SignalFlowPanel::drawBoard (g); });
 }
 
+// The software renderer, noting the outline and the colour of every filled
+// shape (strokes and ellipses arrive as filled outlines).
+class RecordingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    struct Fill
+    {
+        juce::Path outline;
+        juce::Colour colour; // transparent black for gradients and images
+    };
+    std::vector<Fill> fills;
+
+    void setFill (const juce::FillType& fill) override
+    {
+        colour = fill.isColour() ? fill.colour : juce::Colour();
+        juce::LowLevelGraphicsSoftwareRenderer::setFill (fill);
+    }
+    void saveState() override
+    {
+        saved.push_back (colour);
+        juce::LowLevelGraphicsSoftwareRenderer::saveState();
+    }
+    void restoreState() override
+    {
+        if (! saved.empty())
+        {
+            colour = saved.back();
+            saved.pop_back();
+        }
+        juce::LowLevelGraphicsSoftwareRenderer::restoreState();
+    }
+    void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override
+    {
+        fills.push_back ({ path, colour });
+        fills.back().outline.applyTransform (transform);
+        juce::LowLevelGraphicsSoftwareRenderer::fillPath (path, transform);
+    }
+
+private:
+    juce::Colour colour;
+    std::vector<juce::Colour> saved;
+};
+
 bool isReddish (juce::Colour c)
 {
     return c.getRed() > 2 * c.getGreen() && c.getRed() > 2 * c.getBlue() && c.getRed() > 0x50;
@@ -156,6 +201,75 @@ TEST (CircuitBoardPage, PaintsTheSamePixelsEveryTimeAndReleasesTheCollector)
         stream.setPosition (0);
         stream.truncate();
         juce::PNGImageFormat().writeImageToStream (first, stream);
+    }
+}
+
+// The figures the board's geometry gives with the shipped control layout: the
+// traces end at the knobs' footprints, padOffset (23.76) from their centres,
+// and each footprint is as large as its knob.
+TEST (CircuitBoardPage, TracesMeetTheKnobFootprintsWhereTheLayoutPutsThem)
+{
+    juce::Image image (juce::Image::ARGB, 900, 826, true, juce::SoftwareImageType());
+    RecordingRenderer renderer (image);
+    {
+        juce::Graphics g (renderer);
+        SignalFlowPanel::drawBoard (g);
+    }
+
+    // A stroke's outline, with its round caps, reaches half its width past the
+    // end point along the leg's direction and no further.
+    const struct
+    {
+        const char* name;
+        juce::Colour colour;
+        Pt end, outward; // the trace's end point and the direction it leaves the trace
+        float halfWidth;
+    } ends[] {
+        { "A1 ends at the BASS footprint, (150, 231.76)", copperColour, { 150.0f, 231.76f }, { 0, -1 }, 3.0f },
+        { "A5 ends at the SQUARE footprint, (300, 231.76)", copperColour, { 300.0f, 231.76f }, { 0, -1 }, 3.0f },
+        { "A15 ends at the MIX footprint, (600, 645.76)", copperColour, { 600.0f, 645.76f }, { 0, -1 }, 3.0f },
+        { "B4 starts at the MODE footprint, (225, 474.932)", controlTraceColour, { 225.0f, 474.932f }, { 0, 1 }, 1.1f },
+        { "B5 starts at the CUTOFF footprint, (150, 460.24)", controlTraceColour, { 150.0f, 460.24f }, { 0, 1 }, 1.1f },
+    };
+    for (const auto& e : ends)
+    {
+        SCOPED_TRACE (e.name);
+        const auto inside = e.end + e.outward * (e.halfWidth - 0.05f);
+        const auto beyond = e.end + e.outward * (e.halfWidth + 0.15f);
+        bool reached = false, overshot = false;
+        for (const auto& fill : renderer.fills)
+            if (fill.colour == e.colour)
+            {
+                reached = reached || fill.outline.contains (inside, 0.01f);
+                overshot = overshot || fill.outline.contains (beyond, 0.01f);
+            }
+        EXPECT_TRUE (reached);
+        EXPECT_FALSE (overshot);
+    }
+
+    // The dark ring drawn round each footprint's body has the body's radius:
+    // 23.76 x the knob's scale (14.256 for GATE, 13.068 for MODE), 1 wide.
+    const struct
+    {
+        const char* name;
+        Pt centre;
+        float radius;
+    } footprints[] { { "GATE", { 738.0f, 64.0f }, 14.256f }, { "MODE", { 225.0f, 488.0f }, 13.068f }, { "BASS", { 150.0f, 208.0f }, 23.76f } };
+    for (const auto& f : footprints)
+    {
+        SCOPED_TRACE (f.name);
+        int rings = 0;
+        for (const auto& fill : renderer.fills)
+        {
+            const auto bounds = fill.outline.getBounds();
+            if (fill.colour == juce::Colour (0x99000000) && bounds.getCentre().getDistanceFrom (f.centre) < 0.01f)
+            {
+                ++rings;
+                EXPECT_NEAR (bounds.getWidth(), 2.0f * f.radius + 1.0f, 0.02f);
+                EXPECT_NEAR (bounds.getHeight(), 2.0f * f.radius + 1.0f, 0.02f);
+            }
+        }
+        EXPECT_EQ (rings, 1);
     }
 }
 
