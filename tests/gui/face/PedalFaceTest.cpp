@@ -48,6 +48,21 @@ TEST (PedalFace, TwoRenderingsGiveIdenticalOpaquePixels)
     EXPECT_LT (std::abs (backdrop.getRed() - backdrop.getBlue()), 8);
 }
 
+TEST (PedalFace, DrawingInBandsAtOnceGivesThePixelsOfOneWholeDrawing)
+{
+    struct Case { float scale; int bands; };
+    // Bands of uneven heights, band edges inside curves and gradients, and
+    // more bands than a machine has threads for.
+    const Case cases[] = { { 0.25f, 3 }, { 0.75f, 4 }, { 1.0f, 7 }, { 1.25f, 2 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.scale) + " in " + juce::String (c.bands) + " bands");
+        const auto whole = renderPedalBackground (c.scale, 1);
+        EXPECT_TRUE (samePixels (renderPedalBackground (c.scale, c.bands), whole));
+    }
+}
+
 TEST (PedalFace, NoWearMarkReachesPastTheEnclosureEdge)
 {
     // Chips and deep scratches are bright metal; outside the enclosure only the
