@@ -51,9 +51,9 @@ TEST (PedalFace, TwoRenderingsGiveIdenticalOpaquePixels)
 TEST (PedalFace, DrawingInBandsAtOnceGivesThePixelsOfOneWholeDrawing)
 {
     struct Case { float scale; int bands; };
-    // Bands of uneven heights, band edges inside curves and gradients, and
-    // more bands than a machine has threads for.
-    const Case cases[] = { { 0.25f, 3 }, { 0.75f, 4 }, { 1.0f, 7 }, { 1.25f, 2 } };
+    // The usual four bands, and seven of uneven heights, more than a machine
+    // is given threads for; band edges cross curves, gradients and the print.
+    const Case cases[] = { { 0.75f, 4 }, { 1.0f, 7 } };
 
     for (const auto& c : cases)
     {

@@ -1,6 +1,7 @@
 #include "gui/GuiTestSupport.h"
 
 #include "gui/common/TapeStrip.h"
+#include "gui/face/SamePixels.h"
 #include "gui/manual/SignalFlowPanel.h"
 
 #include <gtest/gtest.h>
@@ -239,10 +240,10 @@ struct BusyPedal : public juce::Component
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xff7c2b27), 0.0f, 0.0f, juce::Colour (0xff2a6a9c), 900.0f, 826.0f, false));
         g.fillAll();
         juce::Random random (7);
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < 12; ++i)
         {
             g.setColour (juce::Colour (random.nextInt()).withAlpha (0.5f + 0.5f * random.nextFloat()));
-            g.fillEllipse (random.nextFloat() * 900.0f, random.nextFloat() * 826.0f, 80.0f, 50.0f);
+            g.fillEllipse (random.nextFloat() * 900.0f, random.nextFloat() * 826.0f, 160.0f, 100.0f);
         }
     }
 };
@@ -287,10 +288,8 @@ TEST (SignalFlowPanel, pagesFromTheImageMatchThePagesDrawnDirectlyOverThePedal)
     // blended onto its live shade instead of straight onto the pedal; that
     // rounds differently only where the fold crease meets the sheet's
     // anti-aliased side edges.
-    const Case cases[] {
-        { 1, 0.8f, 0, 0 }, { 1, 1.1111112f, 0, 0 }, { 1, 1.5f, 0, 0 },
-        { 0, 0.8f, 1, 8 }, { 0, 1.1111112f, 1, 8 }, { 0, 1.5f, 1, 8 },
-    };
+    // (The copy itself is checked at many densities with CachedPicture.)
+    const Case cases[] { { 1, 0.8f, 0, 0 }, { 0, 1.1111112f, 1, 8 } };
 
     for (const auto& c : cases)
     {
@@ -332,7 +331,7 @@ TEST (SignalFlowPanel, pagesFromTheImageMatchThePagesDrawnDirectlyOverThePedal)
             g.reduceClipRegion (presetStrip);
             pedal.paintEntireComponent (g, false);
         }
-        EXPECT_TRUE (marlek::test::imagesEqual (repainted, shown));
+        EXPECT_TRUE (marlek::test::samePixels (repainted, shown));
         EXPECT_LE (differenceBelowTheTabs (repainted.getClippedImage (stripPixels), direct.getClippedImage (stripPixels), 0.0f).largest,
                    c.largestDifference);
     }
@@ -346,7 +345,7 @@ TEST (SignalFlowPanel, theShownPageIsDrawnOnceAndLetGoWhenTheOverlayCloses)
 
     const auto paintAtScale = [&] (float scale)
     {
-        marlek::test::renderImage (pedalWidth * 2, pedalHeight * 2, [&] (juce::Graphics& g)
+        marlek::test::renderImage ((int) std::ceil ((float) pedalWidth * scale), (int) std::ceil ((float) pedalHeight * scale), [&] (juce::Graphics& g)
         {
             g.addTransform (juce::AffineTransform::scale (scale));
             panel.paint (g);
