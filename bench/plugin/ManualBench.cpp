@@ -27,7 +27,7 @@ void BM_PaintManualOverlay (benchmark::State& state)
     {
         juce::Graphics g (image);
         if (! whole)
-            g.reduceClipRegion (50, 610, 260, 40);
+            g.reduceClipRegion (58, 690, 316, 40); // the preset strip's bounds
         panel.paint (g);
         benchmark::ClobberMemory();
     }

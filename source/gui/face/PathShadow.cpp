@@ -1,5 +1,7 @@
 #include "gui/face/PathShadow.h"
 
+#include "gui/face/ParallelJobs.h"
+
 #include <cstring>
 #include <vector>
 
@@ -45,41 +47,51 @@ void blurShadowMask (juce::Image& mask, int repetitions)
 
     const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readWrite);
     const int width = pixels.width, height = pixels.height;
+    const int jobs = renderJobCount();
 
-    // All horizontal passes first, then all vertical ones, as JUCE does.
-    std::vector<juce::uint8> line ((size_t) width);
-    for (int y = 0; y < height; ++y)
+    // All horizontal passes first, then all vertical ones, as JUCE does. The
+    // horizontal passes keep to their rows and the vertical ones to their
+    // columns, so bands of rows, then of columns, are blurred at once.
+    runInParallel (jobs, [&] (int job)
     {
-        auto* row = pixels.getLinePointer (y);
-        for (int pass = 0; pass < repetitions; ++pass)
-        {
-            blurLine (row, line.data(), width);
-            std::memcpy (row, line.data(), (size_t) width);
-        }
-    }
-
-    std::vector<juce::uint8> originalAbove ((size_t) width), originalHere ((size_t) width);
-    for (int pass = 0; pass < repetitions; ++pass)
-    {
-        for (int y = 0; y < height; ++y)
+        std::vector<juce::uint8> line ((size_t) width);
+        for (int y = height * job / jobs; y < height * (job + 1) / jobs; ++y)
         {
             auto* row = pixels.getLinePointer (y);
-            std::memcpy (originalHere.data(), row, (size_t) width);
-            blurRows (row, y > 0 ? originalAbove.data() : nullptr,
-                      y < height - 1 ? pixels.getLinePointer (y + 1) : nullptr, width);
-            originalAbove.swap (originalHere);
+            for (int pass = 0; pass < repetitions; ++pass)
+            {
+                blurLine (row, line.data(), width);
+                std::memcpy (row, line.data(), (size_t) width);
+            }
         }
-    }
+    });
+
+    runInParallel (jobs, [&] (int job)
+    {
+        const int left = width * job / jobs, bandWidth = width * (job + 1) / jobs - left;
+        std::vector<juce::uint8> originalAbove ((size_t) bandWidth), originalHere ((size_t) bandWidth);
+        for (int pass = 0; pass < repetitions; ++pass)
+        {
+            for (int y = 0; y < height; ++y)
+            {
+                auto* row = pixels.getLinePointer (y) + left;
+                std::memcpy (originalHere.data(), row, (size_t) bandWidth);
+                blurRows (row, y > 0 ? originalAbove.data() : nullptr,
+                          y < height - 1 ? pixels.getLinePointer (y + 1) + left : nullptr, bandWidth);
+                originalAbove.swap (originalHere);
+            }
+        }
+    });
 }
 
-void drawPathShadow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius, juce::Point<int> offset)
+ShadowMask makePathShadowMask (const juce::Path& path, int radius, juce::Point<int> offset, juce::Rectangle<int> clipBounds)
 {
     const auto area = (path.getBounds().getSmallestIntegerContainer() + offset)
                           .expanded (radius + 1)
-                          .getIntersection (g.getClipBounds().expanded (radius + 1));
+                          .getIntersection (clipBounds.expanded (radius + 1));
 
     if (area.getWidth() <= 2 || area.getHeight() <= 2)
-        return;
+        return {};
 
     juce::Image mask (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
     {
@@ -90,8 +102,20 @@ void drawPathShadow (juce::Graphics& g, const juce::Path& path, juce::Colour col
     }
 
     blurShadowMask (mask, 2 * radius);
+    return { mask, area.getPosition() };
+}
+
+void drawShadowMask (juce::Graphics& g, const ShadowMask& shadow, juce::Colour colour)
+{
+    if (! shadow.mask.isValid())
+        return;
 
     g.setColour (colour);
-    g.drawImageAt (mask, area.getX(), area.getY(), true);
+    g.drawImageAt (shadow.mask, shadow.position.x, shadow.position.y, true);
+}
+
+void drawPathShadow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius, juce::Point<int> offset)
+{
+    drawShadowMask (g, makePathShadowMask (path, radius, offset, g.getClipBounds()), colour);
 }
 } // namespace marlek::gui

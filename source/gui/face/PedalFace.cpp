@@ -3,10 +3,13 @@
 #include "gui/PedalLayout.h"
 #include "gui/face/FaceWear.h"
 #include "gui/face/LabelLayer.h"
+#include "gui/face/ParallelJobs.h"
 #include "gui/face/PathShadow.h"
 #include "gui/face/ProceduralNoise.h"
 
 #include <cmath>
+#include <cstring>
+#include <future>
 
 namespace marlek::gui
 {
@@ -22,10 +25,16 @@ void fillBackdrop (juce::Graphics& g)
     g.fillAll();
 }
 
-void drawEnclosureShadow (juce::Graphics& g, const juce::Path& outline)
+// juce::DropShadow (0xbf000000, 26, { 0, 10 }).drawForPath, pixel for pixel, in a
+// fraction of the time; the mask is made once for the whole face's clip.
+ShadowMask makeEnclosureShadow (const juce::Path& outline, juce::Rectangle<int> faceClipBounds)
 {
-    // juce::DropShadow (0xbf000000, 26, { 0, 10 }).drawForPath, pixel for pixel, in a fraction of the time.
-    drawPathShadow (g, outline, juce::Colour (0xbf000000), 26, { 0, 10 });
+    return makePathShadowMask (outline, 26, { 0, 10 }, faceClipBounds);
+}
+
+void drawEnclosureShadow (juce::Graphics& g, const ShadowMask& shadow)
+{
+    drawShadowMask (g, shadow, juce::Colour (0xbf000000));
 }
 
 void fillEnclosure (juce::Graphics& g, const juce::Path& outline)
@@ -124,47 +133,98 @@ juce::Path enclosurePath (float inset)
 
 juce::Image renderPedalBackground (float scale)
 {
+    return renderPedalBackground (scale, renderJobCount());
+}
+
+juce::Image renderPedalBackground (float scale, int bandCount)
+{
     const int width = juce::jmax (juce::roundToInt (faceWidth * scale), 1);
     const int height = juce::jmax (juce::roundToInt (faceHeight * scale), 1);
-    const auto outline = enclosurePath (0.0f);
+    const int bands = juce::jlimit (1, height, bandCount);
     juce::Image face (juce::Image::ARGB, width, height, true);
-    juce::Random rng (faceRandomSeed);
 
+    juce::Rectangle<int> faceClipBounds;
     {
         juce::Graphics g (face);
         g.addTransform (juce::AffineTransform::scale (scale));
-        fillBackdrop (g);
-        drawEnclosureShadow (g, outline);
-        fillEnclosure (g, outline);
-
-        g.saveState();
-        g.reduceClipRegion (outline);
-        drawPaintMottling (g, rng);
-        drawKnobRings (g);
-        drawFootswitchWear (g, rng);
-        g.restoreState();
+        faceClipBounds = g.getClipBounds();
     }
+    const auto shadow = makeEnclosureShadow (enclosurePath (0.0f), faceClipBounds);
 
-    const auto labels = renderLabelLayer (scale, width, height);
+    // The face is drawn in horizontal bands at once, each band into an image
+    // of its own (a JUCE image must not be drawn into from two threads), as
+    // tall as the face down to the band's bottom: so every band is drawn with
+    // the very transform of the whole face, clipped to its rows, and JUCE
+    // rasterises each row exactly as in one whole drawing. Every band replays
+    // the whole random stream. Meanwhile the calling thread, the one that
+    // uses fonts elsewhere, renders the legends, which the bands wait for.
+    std::promise<juce::Image> labelsPromise;
+    const auto labels = labelsPromise.get_future().share();
+    const juce::Image::BitmapData facePixels (face, juce::Image::BitmapData::readWrite);
 
+    runInParallel (bands + 1, [&] (int job)
     {
-        juce::Graphics g (face);
-        g.drawImageAt (labels, 0, 0);
-        g.addTransform (juce::AffineTransform::scale (scale));
+        if (job == 0)
+        {
+            try
+            {
+                labelsPromise.set_value (renderLabelLayer (scale, width, height));
+            }
+            catch (...)
+            {
+                labelsPromise.set_exception (std::current_exception());
+                throw;
+            }
+            return;
+        }
 
-        // Scratches cut through the print; rims and screws lie above everything but the grain.
-        g.saveState();
-        g.reduceClipRegion (outline);
-        drawScratches (g, rng);
-        drawEdgeChips (g, outline, rng);
-        drawEdgeGrime (g, rng);
-        g.restoreState();
+        const int band = job - 1;
+        const int top = height * band / bands, bottom = height * (band + 1) / bands;
+        const auto outline = enclosurePath (0.0f);
+        juce::Random rng (faceRandomSeed);
+        juce::Image part (juce::Image::ARGB, width, bottom, true);
 
-        drawEnclosureRims (g, outline);
-        drawScrews (g, rng);
-    }
+        {
+            juce::Graphics g (part);
+            g.reduceClipRegion (0, top, width, bottom - top);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            fillBackdrop (g);
+            drawEnclosureShadow (g, shadow);
+            fillEnclosure (g, outline);
 
-    addImageNoise (face);
+            g.saveState();
+            g.reduceClipRegion (outline);
+            drawPaintMottling (g, rng);
+            drawKnobRings (g);
+            drawFootswitchWear (g, rng);
+            g.restoreState();
+        }
+
+        {
+            juce::Graphics g (part);
+            g.reduceClipRegion (0, top, width, bottom - top);
+            g.drawImageAt (labels.get(), 0, 0);
+            g.addTransform (juce::AffineTransform::scale (scale));
+
+            // Scratches cut through the print; rims and screws lie above everything but the grain.
+            g.saveState();
+            g.reduceClipRegion (outline);
+            drawScratches (g, rng);
+            drawEdgeChips (g, outline, rng);
+            drawEdgeGrime (g, rng);
+            g.restoreState();
+
+            drawEnclosureRims (g, outline);
+            drawScrews (g, rng);
+        }
+
+        addImageNoise (part, { top, bottom });
+
+        const juce::Image::BitmapData partPixels (part, juce::Image::BitmapData::readOnly);
+        for (int y = top; y < bottom; ++y)
+            std::memcpy (facePixels.getLinePointer (y), partPixels.getLinePointer (y), (size_t) (width * facePixels.pixelStride));
+    });
+
     return face;
 }
 } // namespace marlek::gui

@@ -12,6 +12,10 @@ namespace marlek::gui
 // The whole face as an opaque ARGB image of roundToInt(900 s) x roundToInt(826 s) pixels.
 juce::Image renderPedalBackground (float scale);
 
+// The same, drawn in this many horizontal bands at once (1: all on the calling
+// thread); the pixels do not depend on the number of bands.
+juce::Image renderPedalBackground (float scale, int bandCount);
+
 // The enclosure outline: the body rectangle shrunk by the inset, corners rounded by 28 - inset.
 juce::Path enclosurePath (float inset);
 

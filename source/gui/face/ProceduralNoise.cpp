@@ -28,14 +28,20 @@ inline juce::uint8 addClamped (juce::uint8 value, int offset) noexcept
 
 void addImageNoise (juce::Image& image)
 {
+    addImageNoise (image, { 0, image.getHeight() });
+}
+
+void addImageNoise (juce::Image& image, juce::Range<int> rows)
+{
     if (! image.isValid())
         return;
 
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
     const bool hasAlpha = pixels.pixelFormat == juce::Image::ARGB;
     const int width = pixels.width;
+    rows = rows.getIntersectionWith ({ 0, pixels.height });
 
-    for (int y = 0; y < pixels.height; ++y)
+    for (int y = rows.getStart(); y < rows.getEnd(); ++y)
     {
         auto* pixel = pixels.getLinePointer (y);
         // Walking along a row only adds the x multiplier to the unmixed hash sum.

@@ -93,4 +93,7 @@ float randomGaussian (juce::Random& rng) noexcept;
 // Grey grain of -5..5 levels on every pixel; leaves the image opaque.
 void addImageNoise (juce::Image& image);
 
+// The same on these rows only; the grain depends on nothing but the pixel's place.
+void addImageNoise (juce::Image& image, juce::Range<int> rows);
+
 } // namespace marlek::gui

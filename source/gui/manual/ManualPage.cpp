@@ -1,6 +1,6 @@
 // FIG. 3 of the owner's manual: the signal flow printed on a tilted, speckled
 // sheet, with handwritten notes and an inspection stamp. A fixed picture in
-// page coordinates (640 x 760), drawn afresh on every paint.
+// page coordinates (640 x 760).
 
 #include "gui/manual/SignalFlowPanel.h"
 
@@ -134,11 +134,14 @@ void drawNote (juce::Graphics& g, const juce::String& text, juce::Rectangle<floa
     }
 }
 
-void drawSheet (juce::Graphics& g)
+void drawSheetShadow (juce::Graphics& g)
 {
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillRect (juce::Rectangle<float> (4.0f, 7.0f, pageWidth, pageHeight));
+}
 
+void drawSheet (juce::Graphics& g)
+{
     g.setGradientFill (juce::ColourGradient (paperCentre, pageWidth / 2.0f, pageHeight / 2.0f, paperCorner, 0.0f, 0.0f, true));
     g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, pageWidth, pageHeight));
 
@@ -281,17 +284,35 @@ void drawStamp (juce::Graphics& g)
 
 void SignalFlowPanel::drawManualPage (juce::Graphics& g) const
 {
-    g.setColour (juce::Colours::black.withAlpha (0.6f));
-    g.fillAll();
+    drawManualShade (g);
+    drawManualSheet (g);
+}
 
+juce::AffineTransform SignalFlowPanel::manualSheetTransform() const
+{
     // The sheet stays centred on the panel, a little below the tabs, and is
     // turned slightly anticlockwise about its own centre.
     const float pageX = (float) getWidth() / 2.0f - pageWidth / 2.0f;
     const float pageY = (float) getHeight() / 2.0f + 18.0f - pageHeight / 2.0f;
 
+    return juce::AffineTransform::translation (pageX, pageY)
+        .followedBy (juce::AffineTransform::rotation (-0.012f, pageX + pageWidth / 2.0f, pageY + pageHeight / 2.0f));
+}
+
+void SignalFlowPanel::drawManualShade (juce::Graphics& g) const
+{
+    g.setColour (juce::Colours::black.withAlpha (0.6f));
+    g.fillAll();
+
     juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (juce::AffineTransform::translation (pageX, pageY)
-                        .followedBy (juce::AffineTransform::rotation (-0.012f, pageX + pageWidth / 2.0f, pageY + pageHeight / 2.0f)));
+    g.addTransform (manualSheetTransform());
+    drawSheetShadow (g);
+}
+
+void SignalFlowPanel::drawManualSheet (juce::Graphics& g) const
+{
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (manualSheetTransform());
 
     drawSheet (g);
     drawHeader (g);

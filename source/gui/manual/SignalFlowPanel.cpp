@@ -40,12 +40,27 @@ void SignalFlowPanel::show()
     repaint();
 }
 
-void SignalFlowPanel::paint (juce::Graphics& g)
+void SignalFlowPanel::drawSelectedPage (juce::Graphics& g) const
 {
     if (tab == 0)
         drawManualPage (g);
     else
         drawBoard (g);
+}
+
+void SignalFlowPanel::paint (juce::Graphics& g)
+{
+    // The editor's timer repaints the preset strip under the overlay about 30
+    // times a second; drawing the board afresh each time cost milliseconds.
+    if (tab == 0)
+        drawManualShade (g);
+    pageCache.paint (g, getWidth(), getHeight(), tab, [this] (juce::Graphics& pageGraphics)
+    {
+        if (tab == 0)
+            drawManualSheet (pageGraphics);
+        else
+            drawBoard (pageGraphics);
+    });
 
     for (int i = 0; i < tabCount; ++i)
     {
@@ -58,6 +73,13 @@ void SignalFlowPanel::paint (juce::Graphics& g)
         if (! selected)
             g.endTransparencyLayer();
     }
+}
+
+void SignalFlowPanel::visibilityChanged()
+{
+    // A closed overlay keeps no image: it may be large, and opening draws anew.
+    if (! isVisible())
+        pageCache.release();
 }
 
 void SignalFlowPanel::mouseUp (const juce::MouseEvent& e)

@@ -43,3 +43,27 @@ TEST (PathShadow, MatchesJuceDropShadowPixelForPixel)
         EXPECT_TRUE (samePixels (expected, actual));
     }
 }
+
+TEST (PathShadow, AMaskMadeForTheWholeClipDrawsLikeTheShadowDrawnDirectly)
+{
+    // The face makes the mask once and draws it into every band of the face.
+    const auto outline = enclosurePath (0.0f);
+    juce::Image direct (juce::Image::ARGB, 720, 661, true), fromMask (juce::Image::ARGB, 720, 661, true);
+    juce::Rectangle<int> clipBounds;
+    {
+        juce::Graphics g (direct);
+        g.addTransform (juce::AffineTransform::scale (0.8f));
+        clipBounds = g.getClipBounds();
+        drawPathShadow (g, outline, juce::Colour (0xbf000000), 26, { 0, 10 });
+    }
+    const auto shadow = makePathShadowMask (outline, 26, { 0, 10 }, clipBounds);
+    {
+        juce::Graphics g (fromMask);
+        g.addTransform (juce::AffineTransform::scale (0.8f));
+        drawShadowMask (g, shadow, juce::Colour (0xbf000000));
+    }
+    EXPECT_TRUE (samePixels (direct, fromMask));
+
+    const auto nothing = makePathShadowMask (outline, 26, { 0, 10 }, { 2000, 2000, 10, 10 });
+    EXPECT_FALSE (nothing.mask.isValid()) << "a shadow wholly outside the clip needs no mask";
+}

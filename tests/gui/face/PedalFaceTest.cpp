@@ -48,6 +48,21 @@ TEST (PedalFace, TwoRenderingsGiveIdenticalOpaquePixels)
     EXPECT_LT (std::abs (backdrop.getRed() - backdrop.getBlue()), 8);
 }
 
+TEST (PedalFace, DrawingInBandsAtOnceGivesThePixelsOfOneWholeDrawing)
+{
+    struct Case { float scale; int bands; };
+    // The usual four bands, and seven of uneven heights, more than a machine
+    // is given threads for; band edges cross curves, gradients and the print.
+    const Case cases[] = { { 0.75f, 4 }, { 1.0f, 7 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.scale) + " in " + juce::String (c.bands) + " bands");
+        const auto whole = renderPedalBackground (c.scale, 1);
+        EXPECT_TRUE (samePixels (renderPedalBackground (c.scale, c.bands), whole));
+    }
+}
+
 TEST (PedalFace, NoWearMarkReachesPastTheEnclosureEdge)
 {
     // Chips and deep scratches are bright metal; outside the enclosure only the

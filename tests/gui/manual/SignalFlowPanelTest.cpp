@@ -1,11 +1,15 @@
 #include "gui/GuiTestSupport.h"
 
 #include "gui/common/TapeStrip.h"
+#include "gui/face/SamePixels.h"
 #include "gui/manual/SignalFlowPanel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 
 using marlek::gui::SignalFlowPanel;
 
@@ -224,4 +228,150 @@ TEST (SignalFlowPanel, underTheLidTabShowsTheBoardWithTheTabsOnTop)
     // The selected tape is opaque over the board.
     EXPECT_TRUE (isPaper (image.getPixelAt (490, 22))) << image.getPixelAt (490, 22).toString();
     EXPECT_NE (image.getPixelAt (490, 22), board.getPixelAt (490, 22));
+}
+
+namespace
+{
+// A busy pedal stand-in under the overlay, so that blending shows.
+struct BusyPedal : public juce::Component
+{
+    void paint (juce::Graphics& g) override
+    {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff7c2b27), 0.0f, 0.0f, juce::Colour (0xff2a6a9c), 900.0f, 826.0f, false));
+        g.fillAll();
+        juce::Random random (7);
+        for (int i = 0; i < 12; ++i)
+        {
+            g.setColour (juce::Colour (random.nextInt()).withAlpha (0.5f + 0.5f * random.nextFloat()));
+            g.fillEllipse (random.nextFloat() * 900.0f, random.nextFloat() * 826.0f, 160.0f, 100.0f);
+        }
+    }
+};
+
+struct PixelDifference
+{
+    int largest = 0;
+    int pixels = 0;
+};
+
+// Per-channel difference of the premultiplied pixels below the tabs.
+PixelDifference differenceBelowTheTabs (const juce::Image& a, const juce::Image& b, float scale)
+{
+    PixelDifference result;
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+    for (int y = (int) std::ceil (50.0f * scale); y < da.height; ++y)
+    {
+        const auto* pa = da.getLinePointer (y);
+        const auto* pb = db.getLinePointer (y);
+        for (int x = 0; x < da.width; ++x, pa += da.pixelStride, pb += db.pixelStride)
+        {
+            int d = 0;
+            for (int channel = 0; channel < 4; ++channel)
+                d = std::max (d, std::abs ((int) pa[channel] - (int) pb[channel]));
+            result.largest = std::max (result.largest, d);
+            result.pixels += d > 0 ? 1 : 0;
+        }
+    }
+    return result;
+}
+} // namespace
+
+TEST (SignalFlowPanel, pagesFromTheImageMatchThePagesDrawnDirectlyOverThePedal)
+{
+    struct Case
+    {
+        int tab;
+        float scale;
+        int largestDifference, differingPixels;
+    };
+    // The board covers the pedal and is copied exactly. The manual sheet is
+    // blended onto its live shade instead of straight onto the pedal; that
+    // rounds differently only where the fold crease meets the sheet's
+    // anti-aliased side edges.
+    // (The copy itself is checked at many densities with CachedPicture.)
+    const Case cases[] { { 1, 0.8f, 0, 0 }, { 0, 1.1111112f, 1, 8 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.tab == 0 ? "manual page" : "board") + " at " + juce::String (c.scale));
+        BusyPedal pedal;
+        pedal.setBounds (0, 0, pedalWidth, pedalHeight);
+        SignalFlowPanel panel;
+        panel.setBounds (pedal.getLocalBounds());
+        pedal.addChildComponent (panel);
+        panel.show();
+        panel.tab = c.tab;
+
+        const int w = (int) std::ceil ((float) pedalWidth * c.scale), h = (int) std::ceil ((float) pedalHeight * c.scale);
+        const auto paintScaled = [&] (juce::Rectangle<int> clip, const std::function<void (juce::Graphics&)>& paint)
+        {
+            return marlek::test::renderImage (w, h, [&] (juce::Graphics& g)
+            {
+                g.addTransform (juce::AffineTransform::scale (c.scale));
+                if (! clip.isEmpty())
+                    g.reduceClipRegion (clip);
+                paint (g);
+            });
+        };
+        const auto direct = paintScaled ({}, [&] (juce::Graphics& g) { pedal.paint (g); panel.drawSelectedPage (g); });
+        const auto shown = paintScaled ({}, [&] (juce::Graphics& g) { pedal.paintEntireComponent (g, false); });
+
+        const auto whole = differenceBelowTheTabs (shown, direct, c.scale);
+        EXPECT_LE (whole.largest, c.largestDifference);
+        EXPECT_LE (whole.pixels, c.differingPixels);
+
+        // The editor's timer repaints the preset strip's area under the
+        // overlay: from the image, that area comes out as in the whole frame.
+        const juce::Rectangle<int> presetStrip (58, 690, 316, 40);
+        const auto stripPixels = presetStrip.toFloat().transformedBy (juce::AffineTransform::scale (c.scale)).getSmallestIntegerContainer();
+        auto repainted = shown.createCopy();
+        {
+            juce::Graphics g (repainted);
+            g.addTransform (juce::AffineTransform::scale (c.scale));
+            g.reduceClipRegion (presetStrip);
+            pedal.paintEntireComponent (g, false);
+        }
+        EXPECT_TRUE (marlek::test::samePixels (repainted, shown));
+        EXPECT_LE (differenceBelowTheTabs (repainted.getClippedImage (stripPixels), direct.getClippedImage (stripPixels), 0.0f).largest,
+                   c.largestDifference);
+    }
+}
+
+TEST (SignalFlowPanel, theShownPageIsDrawnOnceAndLetGoWhenTheOverlayCloses)
+{
+    SignalFlowPanel panel;
+    panel.setSize (pedalWidth, pedalHeight);
+    panel.show();
+
+    const auto paintAtScale = [&] (float scale)
+    {
+        marlek::test::renderImage ((int) std::ceil ((float) pedalWidth * scale), (int) std::ceil ((float) pedalHeight * scale), [&] (juce::Graphics& g)
+        {
+            g.addTransform (juce::AffineTransform::scale (scale));
+            panel.paint (g);
+        });
+        return panel.cachedPageImage().getPixelData();
+    };
+
+    const auto* manual = paintAtScale (0.8f);
+    ASSERT_NE (manual, nullptr);
+    EXPECT_EQ (panel.cachedPageImage().getWidth(), 720);
+    EXPECT_EQ (paintAtScale (0.8f), manual) << "a repaint at the same density draws nothing anew";
+
+    paintAtScale (1.5f);
+    EXPECT_EQ (panel.cachedPageImage().getWidth(), 1350);
+
+    const juce::Point<int> pageCentre (240, 451); // plain paper in the margin, left of the notes
+    const auto manualCentre = panel.cachedPageImage().getPixelAt (pageCentre.x, pageCentre.y);
+    EXPECT_TRUE (isPaper (manualCentre)) << manualCentre.toString();
+
+    click (panel, { 545.0f, 28.0f });
+    const auto* board = paintAtScale (1.5f);
+    const auto boardCentre = panel.cachedPageImage().getPixelAt (pageCentre.x, pageCentre.y);
+    EXPECT_FALSE (isPaper (boardCentre)) << "the board replaces the manual page: " << boardCentre.toString();
+    EXPECT_EQ (paintAtScale (1.5f), board);
+
+    click (panel, { 450.0f, 430.0f });
+    ASSERT_FALSE (panel.isVisible());
+    EXPECT_FALSE (panel.cachedPageImage().isValid());
 }
