@@ -4,6 +4,7 @@
 // JuceTestMain sets up) and build preset files and zip archives.
 #include "presets/PresetLibrary.h"
 #include "processor/MarlekAudioProcessor.h"
+#include "processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -119,6 +120,15 @@ inline std::vector<juce::String> entryNames (const PresetLibrary& library)
 inline float plainValue (MarlekAudioProcessor& processor, const juce::String& id)
 {
     return processor.valueTreeState.getRawParameterValue (id)->load();
+}
+
+// Every parameter's plain value, in layout order.
+inline std::vector<float> allPlainValues (MarlekAudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (const auto* id : parameterIds)
+        values.push_back (plainValue (processor, id));
+    return values;
 }
 
 inline void setPlainValue (MarlekAudioProcessor& processor, const juce::String& id, float plain)

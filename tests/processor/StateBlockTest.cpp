@@ -69,13 +69,6 @@ std::string manyAttributes (int count)
     return text + "/>";
 }
 
-std::vector<float> allPlainValues (MarlekAudioProcessor& processor)
-{
-    std::vector<float> values;
-    for (const auto* id : parameterIds)
-        values.push_back (plainValue (processor, id));
-    return values;
-}
 } // namespace
 
 // Each of these blocks once hung the host, read past its buffer, asked for gigabytes or left

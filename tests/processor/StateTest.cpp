@@ -45,13 +45,6 @@ void scramble (MarlekAudioProcessor& processor)
     }
 }
 
-std::vector<float> allPlainValues (MarlekAudioProcessor& processor)
-{
-    std::vector<float> values;
-    for (const auto* id : parameterIds)
-        values.push_back (plainValue (processor, id));
-    return values;
-}
 } // namespace
 
 TEST_F (StateTest, theBlockIsBinaryFramedSingleLineXml)
