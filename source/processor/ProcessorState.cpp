@@ -14,28 +14,19 @@ const juce::Identifier presetNameProperty { "presetName" };
 const juce::Identifier parameterType { "PARAM" };
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
-bool namesAParameter (const juce::AudioProcessor& processor, const juce::var& id)
-{
-    for (auto* parameter : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            if (id == juce::var (ranged->getParameterID()))
-                return true;
-    return false;
-}
-
 // JUCE's parameter tree binds every child that carries a parameter's id, whatever its type, so a
 // foreign child would move the parameter and take its later values. Such children are taken out
 // while the tree binds its children and put back afterwards: a child added later is bound only
 // when it is a PARAM child.
 std::vector<juce::ValueTree> takeOutForeignChildrenWithParameterIds (juce::ValueTree& tree,
-                                                                   const juce::AudioProcessor& processor)
+                                                                   const juce::AudioProcessorValueTreeState& parameters)
 {
     std::vector<juce::ValueTree> foreign;
     for (int i = tree.getNumChildren(); --i >= 0;)
     {
         auto child = tree.getChild (i);
         if (! child.hasType (parameterType) && child.hasProperty (idProperty)
-            && namesAParameter (processor, child.getProperty (idProperty)))
+            && parameters.getParameter (child.getProperty (idProperty).toString()) != nullptr)
         {
             tree.removeChild (i, nullptr);
             foreign.insert (foreign.begin(), child);
@@ -107,7 +98,7 @@ void MarlekAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! tree.isValid())
         return;
 
-    const auto foreignChildren = takeOutForeignChildrenWithParameterIds (tree, *this);
+    const auto foreignChildren = takeOutForeignChildrenWithParameterIds (tree, valueTreeState);
     addMissingParameters (tree, *this);
 
     const auto lastProgram = (int) marlek::factoryPresets().size() - 1;
