@@ -21,8 +21,10 @@ void noteRequest (std::size_t bytes) noexcept
 } // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer owns malloc; it reports every allocation it makes to hooks instead.
-#include <sanitizer/allocator_interface.h>
+// The sanitizer owns malloc; it reports every allocation it makes to hooks instead. (GCC ships
+// no header that declares the call.)
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onAllocation) (const volatile void*, std::size_t),
+                                                          void (*onRelease) (const volatile void*));
 
 namespace
 {
