@@ -74,6 +74,30 @@ function(marlek_use_patched_vst3_wrapper)
                 }
 ")
 
+    # JUCE's tree reader trusts every count and size in the private data: a few crafted bytes make
+    # it loop for minutes, reserve gigabytes or write through the null pointer of a failed
+    # reservation. The wrapper only ever writes its bypass tree there, so the private data is
+    # compared with the two trees it can write and nothing else is parsed; any other bytes leave
+    # the bypass as it was.
+    _marlek_replace_once(wrapper "private data reader in setJucePrivateStateInformation"
+"                auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
+                setBypassed (static_cast<bool> (privateData.getProperty (\"Bypass\", var (false))));
+"
+"                // Patched by the Marlek build: the tree reader trusts every count in the data, so
+                // only the exact bytes writeJucePrivateStateInformation writes are accepted.
+                for (const auto bypassed : { false, true })
+                {
+                    ValueTree privateData (kJucePrivateDataIdentifier);
+                    privateData.setProperty (\"Bypass\", var (bypassed), nullptr);
+                    MemoryOutputStream written;
+                    privateData.writeToStream (written);
+
+                    if (written.getDataSize() == static_cast<size_t> (sizeInBytes)
+                        && std::memcmp (written.getData(), data, written.getDataSize()) == 0)
+                        setBypassed (bypassed);
+                }
+")
+
     # Written through a copy so that an unchanged patch leaves the file, and the build, alone.
     set(patched_wrapper "${CMAKE_BINARY_DIR}/juce_patched/juce_VST3_Wrapper.cpp")
     file(WRITE "${patched_wrapper}.new" "${wrapper}")

@@ -1,6 +1,10 @@
 #include "host/HostedPlugin.h"
+#include "support/Deadline.h"
+#include "support/LargestAllocation.h"
 
 #include <cstring>
+#include <ostream>
+#include <tuple>
 #include <vector>
 
 using namespace marlek::test;
@@ -82,17 +86,24 @@ juce::MemoryBlock withPrivateSize (juce::MemoryBlock chunk, juce::uint64 size)
     return chunk;
 }
 
-// The chunk with its private data replaced, framed the way the wrapper frames it.
+// A component chunk framed the way the wrapper frames it: the plug-in's own block, a 64-bit
+// zero, the private data, its 64-bit size and the magic text.
+juce::MemoryBlock framedChunk (const void* pluginBlock, size_t pluginBlockSize, const juce::MemoryBlock& privateData)
+{
+    juce::MemoryOutputStream out;
+    out.write (pluginBlock, pluginBlockSize);
+    out.writeInt64 (0);
+    out.write (privateData.getData(), privateData.getSize());
+    out.writeInt64 ((juce::int64) privateData.getSize());
+    out << trailerMagic;
+    return out.getMemoryBlock();
+}
+
+// The chunk with its private data replaced.
 juce::MemoryBlock withPrivateData (const juce::MemoryBlock& chunk, juce::uint64 oldPrivateSize, const juce::MemoryBlock& data)
 {
     const auto pluginPart = chunk.getSize() - (size_t) trailerMagic.length() - 2 * sizeof (juce::uint64) - (size_t) oldPrivateSize;
-    juce::MemoryOutputStream out;
-    out.write (chunk.getData(), pluginPart);
-    out.writeInt64 (0);
-    out.write (data.getData(), data.getSize());
-    out.writeInt64 ((juce::int64) data.getSize());
-    out << trailerMagic;
-    return out.getMemoryBlock();
+    return framedChunk (chunk.getData(), pluginPart, data);
 }
 
 juce::uint64 privateSize (const juce::MemoryBlock& chunk)
@@ -222,3 +233,102 @@ TEST (HostedState, aDeeplyNestedPrivateDataTreeIsSkippedUnread)
     EXPECT_NEAR (findHostedParameter (*target, "Cutoff")->getValue(), 0.2f, 1.0e-4f);
     EXPECT_EQ (findHostedParameter (*target, "Bypass")->getValue(), 0.0f);
 }
+
+TEST (HostedState, theWrappersOwnPrivateDataRestoresTheBypassEitherWay)
+{
+    for (const auto bypassed : { true, false })
+    {
+        SCOPED_TRACE (bypassed ? "bypassed" : "not bypassed");
+        auto source = createHostedInstance();
+        ASSERT_NE (source, nullptr);
+        findHostedParameter (*source, "Bypass")->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+        const auto saved = hostState (*source);
+
+        auto target = createHostedInstance();
+        ASSERT_NE (target, nullptr);
+        findHostedParameter (*target, "Bypass")->setValueNotifyingHost (bypassed ? 0.0f : 1.0f);
+        restore (*target, saved);
+        EXPECT_EQ (findHostedParameter (*target, "Bypass")->getValue(), bypassed ? 1.0f : 0.0f);
+    }
+}
+
+// The wrapper handed small private data to JUCE's tree reader, which trusts every count in it:
+// a huge count made it loop for minutes, grow memory without end, reserve gigabytes or write
+// through the null pointer of a failed reservation.
+namespace
+{
+struct DamagedPrivateData
+{
+    const char* name;
+    std::vector<unsigned char> bytes;
+};
+
+void PrintTo (const DamagedPrivateData& damaged, std::ostream* out) { *out << damaged.name; }
+
+// In JUCE's tree format: the type as text ending in a zero byte, a compressed property count,
+// each property (its name, then a compressed size, a type marker and the value), a compressed
+// child count and the children. A compressed number is its byte count, then its bytes
+// little-endian: 1 1 is one, 4 ff ff ff 7f is 2^31 - 1.
+const DamagedPrivateData damagedPrivateData[] = {
+    { "PropertyCountOf2Pow31Minus1", { 'T', 0, 4, 0xff, 0xff, 0xff, 0x7f } },
+    { "ArrayOf2Pow31Minus1Elements", { 'T', 0, 1, 1, 'a', 0, 1, 1, 7, 4, 0xff, 0xff, 0xff, 0x7f, 0 } },
+    { "ChildCountOf0x50000000BeforeAChild", { 'T', 0, 0, 4, 0, 0, 0, 0x50, 'c', 0, 0, 0 } },
+    { "ChildCountOf2Pow31Minus1BeforeAChild", { 'T', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f, 'c', 0, 0, 0 } },
+    { "BinaryPropertyOf2GiB", { 'T', 0, 1, 1, 'b', 0, 4, 0xff, 0xff, 0xff, 0x7f, 8, 1, 2, 3 } },
+};
+
+// Far above anything a restore needs, far below what the damaged counts ask for.
+constexpr size_t largeAllocationBytes = 16 << 20;
+
+// Each damaged tree, once as the whole private data of a chunk that carries nothing else and
+// once behind a whole saved state.
+class HostedDamagedPrivateData : public ::testing::TestWithParam<std::tuple<DamagedPrivateData, bool>>
+{
+};
+
+TEST_P (HostedDamagedPrivateData, isIgnoredQuicklyAndTheStateInFrontStillRestores)
+{
+    const auto& [damaged, behindSavedState] = GetParam();
+    const juce::MemoryBlock privateData (damaged.bytes.data(), damaged.bytes.size());
+
+    auto source = createHostedInstance();
+    ASSERT_NE (source, nullptr);
+    findHostedParameter (*source, "Cutoff")->setValueNotifyingHost (0.2f);
+    findHostedParameter (*source, "LFO Sync")->setValueNotifyingHost (1.0f);
+    findHostedParameter (*source, "Bypass")->setValueNotifyingHost (1.0f);
+    const auto valid = hostState (*source);
+    const auto chunk = componentChunk (valid);
+    ASSERT_GT (chunk.getSize(), 64u);
+
+    const auto damagedChunk = behindSavedState ? withPrivateData (chunk, privateSize (chunk), privateData)
+                                               : framedChunk (nullptr, 0, privateData);
+    const auto damagedState = withComponentChunk (valid, damagedChunk);
+    ASSERT_FALSE (damagedState.isEmpty());
+
+    auto target = createHostedInstance();
+    ASSERT_NE (target, nullptr);
+    findHostedParameter (*target, "Cutoff")->setValueNotifyingHost (0.7f);
+    size_t largest = 0;
+    {
+        const HangWatchdog watchdog (damaged.name);
+        startRecordingLargestAllocation();
+        restore (*target, damagedState);
+        largest = stopRecordingLargestAllocation();
+    }
+    EXPECT_LT (largest, largeAllocationBytes);
+
+    // The plug-in's block restores when there is one; the bypass, which only the private data
+    // carries, stays as it was.
+    EXPECT_NEAR (findHostedParameter (*target, "Cutoff")->getValue(), behindSavedState ? 0.2f : 0.7f, 1.0e-4f);
+    EXPECT_EQ (findHostedParameter (*target, "LFO Sync")->getValue(), behindSavedState ? 1.0f : 0.0f);
+    EXPECT_EQ (findHostedParameter (*target, "Bypass")->getValue(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (EachKind, HostedDamagedPrivateData,
+                          ::testing::Combine (::testing::ValuesIn (damagedPrivateData), ::testing::Bool()),
+                          [] (const auto& instance)
+                          {
+                              return std::string (std::get<0> (instance.param).name)
+                                     + (std::get<1> (instance.param) ? "_BehindSavedState" : "_Alone");
+                          });
+} // namespace
