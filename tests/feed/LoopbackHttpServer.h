@@ -52,6 +52,9 @@ public:
         answerBody = body;
     }
 
+    // Holds every answer back for this long after the request has arrived, as a slow site does.
+    void setAnswerDelayMs (int delayMs) { answerDelayMs = delayMs; }
+
     int getConnectionCount() const { return connections.load(); }
 
     // Connections whose answer has been sent in full (or that are stalling as told).
@@ -131,6 +134,16 @@ private:
         if (currentBehaviour == Behaviour::stallBeforeHeaders)
             return holdUntilStopped();
 
+        const auto answerAt = juce::Time::getMillisecondCounterHiRes() + answerDelayMs.load();
+
+        while (juce::Time::getMillisecondCounterHiRes() < answerAt)
+        {
+            if (threadShouldExit())
+                return;
+
+            wait (10);
+        }
+
         const auto bodyBytes = body.toStdString();
         juce::String head;
         head << "HTTP/1.1 " << status << (status == 200 ? " OK" : " Error") << "\r\n"
@@ -195,6 +208,7 @@ private:
     juce::String answerBody { "{}" };
     juce::String lastRequestLine;
 
+    std::atomic<int> answerDelayMs { 0 };
     std::atomic<int> connections { 0 };
     std::atomic<int> handled { 0 };
 };
