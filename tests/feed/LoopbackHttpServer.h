@@ -8,8 +8,8 @@ namespace marlek::test
 {
 // A small HTTP/1.1 server on 127.0.0.1 and a free port, serving one connection at a
 // time on its own thread. It answers every request with the configured status and
-// body, or accepts and then never answers (before the headers or halfway through the
-// body), and counts the connections it accepts.
+// body (at once or after a set delay), or accepts and then never answers (before the
+// headers or halfway through the body), and counts the connections it accepts.
 class LoopbackHttpServer : private juce::Thread
 {
 public:
