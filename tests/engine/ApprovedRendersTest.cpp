@@ -66,6 +66,22 @@ const Case cases[] = {
     { "effect-off", [] (EngineSettings& s) { s.enabled = false; s.drive = 1.0f; s.level = 12.0f; } },
 };
 
+// Two factory presets as they reach the engine, their voice levels and wave settings between
+// the ends of their travel, where a changed knob law is heard; unlisted parameters are at their
+// defaults, as after a preset load.
+const Case factoryCases[] = {
+    { "factory-hysteric", [] (EngineSettings& s)
+      {
+          s.bass = 0.7f; s.square = 0.85f; s.sub = 0.3f; s.synth = 0.45f; s.wave = 0.5f; s.cutoff = 2200.0f;
+          s.resonance = 0.15f; s.sweep = 0.15f; s.decay = 200.0f; s.drive = 0.85f; s.level = -3.7f;
+      } },
+    { "factory-late-thaw", [] (EngineSettings& s)
+      {
+          s.sub = 0.355f; s.synth = 0.801f; s.wave = 0.7f; s.detune = 0.504f; s.cutoff = 2247.17f; s.resonance = 0.703f;
+          s.sweep = -0.687f; s.attack = 1.004f; s.decay = 428.191f; s.drive = 0.399f; s.mix = 1.0f; s.level = -4.3f;
+      } },
+};
+
 approved::Render render (const Case& c, const std::vector<float>& phrase)
 {
     EngineSettings settings;
@@ -103,13 +119,14 @@ std::string actualPath (const std::string& name)
     std::filesystem::create_directories ("approved-actual");
     return (std::filesystem::current_path() / "approved-actual" / ("render-" + name + ".wav")).string();
 }
-} // namespace
 
-TEST (ApprovedRenders, settingsTable)
+// Compares each render with its approved file, or writes the file when approving.
+template <size_t n>
+void checkAgainstApproved (const Case (&table)[n])
 {
     const auto phrase = marlek::test::BassPhrase::render (renderRate);
 
-    for (const Case& c : cases)
+    for (const Case& c : table)
     {
         SCOPED_TRACE (c.name);
         const approved::Render actual = render (c, phrase);
@@ -137,4 +154,15 @@ TEST (ApprovedRenders, settingsTable)
                           << " (at least " << minimumSignalToErrorDb << " dB wanted); this render is in " << written;
         }
     }
+}
+} // namespace
+
+TEST (ApprovedRenders, settingsTable)
+{
+    checkAgainstApproved (cases);
+}
+
+TEST (ApprovedRenders, factoryPresetsAtMidTravel)
+{
+    checkAgainstApproved (factoryCases);
 }

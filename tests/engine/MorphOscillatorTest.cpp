@@ -26,6 +26,20 @@ bool nearEdge (float p, std::initializer_list<float> edges)
     }
     return false;
 }
+
+// The three shapes the control blends, in double and without band-limiting.
+double additiveTone (double p)
+{
+    const double theta = 2.0 * pi * p;
+    return (std::sin (theta) + 0.25 * std::sin (2.0 * theta) + 0.12 * std::sin (3.0 * theta)
+            + 0.06 * std::sin (4.0 * theta) + 0.03 * std::sin (5.0 * theta))
+           * 0.9616;
+}
+
+double fallingSaw (double p) { return 1.0 - 2.0 * p; }
+
+// The difference of two saws width apart: 2 width until 1 - width, then 2 width - 2.
+double pulse (double p, double width) { return p < 1.0 - width ? 2.0 * width : 2.0 * width - 2.0; }
 } // namespace
 
 TEST (MorphOscillator, ShapesAlongTheWaveControl)
@@ -41,6 +55,14 @@ TEST (MorphOscillator, ShapesAlongTheWaveControl)
         { "saw", 1.0f / 3.0f, [] (float p) { return 1.0f - 2.0f * p; }, { 0.0f } },
         { "square", 2.0f / 3.0f, [] (float p) { return p < 0.5f ? 1.0f : -1.0f; }, { 0.0f, 0.5f } },
         { "pulse 0.1", 1.0f, [] (float p) { return p < 0.9f ? 0.2f : -1.8f; }, { 0.0f, 0.9f } },
+        // Inside the sections: the tone goes to the saw with the square of 3 wave, the saw to
+        // the square linearly, and the square narrows linearly to a pulse of width 0.1.
+        { "tone a tenth of the way", 0.1f, [] (float p) { return (float) (additiveTone (p) + 0.09 * (fallingSaw (p) - additiveTone (p))); }, { 0.0f } },
+        { "tone three quarters of the way", 0.25f, [] (float p) { return (float) (additiveTone (p) + 0.5625 * (fallingSaw (p) - additiveTone (p))); }, { 0.0f } },
+        { "saw a fifth of the way", 0.4f, [] (float p) { return (float) (fallingSaw (p) + 0.2 * (pulse (p, 0.5) - fallingSaw (p))); }, { 0.0f, 0.5f } },
+        { "saw half way", 0.5f, [] (float p) { return (float) (fallingSaw (p) + 0.5 * (pulse (p, 0.5) - fallingSaw (p))); }, { 0.0f, 0.5f } },
+        { "pulse of width 0.34", 0.8f, [] (float p) { return (float) pulse (p, 0.34); }, { 0.0f, 0.66f } },
+        { "pulse of width 0.1588", 0.951f, [] (float p) { return (float) pulse (p, 0.1588); }, { 0.0f, 0.8412f } },
     };
     for (const auto& c : cases)
     {

@@ -178,6 +178,97 @@ TEST (SynthEngine, ParametersMapToGainsThresholdsAndTimeConstants)
     }
 }
 
+TEST (SynthEngine, EveryParameterLawHoldsInsideItsTravelNotOnlyAtTheEnds)
+{
+    // At 0 and 1 a square law, a linear law and many others give the same
+    // numbers; the factory presets sit in between. Each law is computed here
+    // in double from its formula and checked at points inside the travel.
+    struct Law
+    {
+        const char* what;
+        void (*set) (EngineSettings&, float);
+        double (*read) (SynthEngine&);
+        double (*expected) (double value, double sampleRate);
+        std::vector<float> points;
+        double relativeTolerance = 1e-5;
+    };
+    const Law laws[] = {
+        { "bass gain is bass squared", [] (EngineSettings& s, float v) { s.bass = v; },
+          [] (SynthEngine& e) { return (double) e.bassSmoother.target; }, [] (double v, double) { return v * v; }, { 0.25f, 0.5f, 0.8f } },
+        { "square gain is 0.45 square squared", [] (EngineSettings& s, float v) { s.square = v; },
+          [] (SynthEngine& e) { return (double) e.squareSmoother.target; }, [] (double v, double) { return 0.45 * v * v; }, { 0.25f, 0.5f, 0.8f } },
+        { "sub gain is 1.5 sub squared", [] (EngineSettings& s, float v) { s.sub = v; },
+          [] (SynthEngine& e) { return (double) e.subSmoother.target; }, [] (double v, double) { return 1.5 * v * v; }, { 0.25f, 0.5f, 0.8f } },
+        { "synth gain is 0.85 synth squared", [] (EngineSettings& s, float v) { s.synth = v; },
+          [] (SynthEngine& e) { return (double) e.synthSmoother.target; }, [] (double v, double) { return 0.85 * v * v; }, { 0.25f, 0.5f, 0.8f } },
+        { "mix is its own share", [] (EngineSettings& s, float v) { s.mix = v; },
+          [] (SynthEngine& e) { return (double) e.mixSmoother.target; }, [] (double v, double) { return v; }, { 0.25f, 0.5f, 0.8f } },
+        { "wave is taken as it is", [] (EngineSettings& s, float v) { s.wave = v; },
+          [] (SynthEngine& e) { return (double) e.waveSmoother.target; }, [] (double v, double) { return v; }, { 0.25f, 0.5f, 0.8f } },
+        { "resonance is taken as it is", [] (EngineSettings& s, float v) { s.resonance = v; },
+          [] (SynthEngine& e) { return (double) e.resonanceSmoother.target; }, [] (double v, double) { return v; }, { 0.25f, 0.5f, 0.8f } },
+        { "sweep is taken as it is", [] (EngineSettings& s, float v) { s.sweep = v; },
+          [] (SynthEngine& e) { return (double) e.sweepSmoother.target; }, [] (double v, double) { return v; }, { -0.6f, 0.25f, 0.8f } },
+        { "detune is taken as it is", [] (EngineSettings& s, float v) { s.detune = v; },
+          [] (SynthEngine& e) { return (double) e.detuneSmoother.target; }, [] (double v, double) { return v; }, { 0.25f, 0.5f, 0.8f } },
+        { "detune sets the oscillators 40 cents times detune apart", [] (EngineSettings& s, float v) { s.detune = v; },
+          [] (SynthEngine& e) { e.processSample (0.0f); return 1200.0 * std::log2 ((double) e.oscUp.increment / e.oscDown.increment); },
+          [] (double v, double) { return 40.0 * v; }, { 0.25f, 0.5f, 0.8f }, 1e-3 },
+        { "the string-derived wave turns to its hard form with the square of 3 wave", [] (EngineSettings& s, float v) { s.wave = v; },
+          [] (SynthEngine& e)
+          {
+              DividerOutputs voices;
+              voices.squareOut = 1.0f;
+              return (double) e.inputWave (0.3f, 0.6f, e.waveSmoother.target, voices);
+          },
+          [] (double v, double)
+          {
+              const double soft = 0.3 / (0.6 + 1e-6), shape = std::pow (std::min (1.0, 3.0 * v), 2.0);
+              return soft + shape * (1.0 - soft);
+          },
+          { 0.1f, 0.25f, 0.8f } },
+        { "LFO depth is taken as it is", [] (EngineSettings& s, float v) { s.lfoDepth = v; },
+          [] (SynthEngine& e) { return (double) e.lfoDepthSmoother.target; }, [] (double v, double) { return v; }, { 0.25f, 0.5f, 0.8f } },
+        { "drive is 0 to 30 dB of gain", [] (EngineSettings& s, float v) { s.drive = v; },
+          [] (SynthEngine& e) { return (double) e.driveSmoother.target; }, [] (double v, double) { return std::pow (10.0, 30.0 * v / 20.0); }, { 0.25f, 0.5f, 0.8f } },
+        { "level is decibels", [] (EngineSettings& s, float v) { s.level = v; },
+          [] (SynthEngine& e) { return (double) e.levelSmoother.target; }, [] (double v, double) { return dbToGain (v); }, { -12.0f, -3.7f, 6.0f } },
+        { "gate threshold is decibels", [] (EngineSettings& s, float v) { s.gate = v; },
+          [] (SynthEngine& e) { return (double) e.gateThreshold; }, [] (double v, double) { return dbToGain (v); }, { -70.0f, -55.0f, -40.0f } },
+        { "cutoff is followed in octaves", [] (EngineSettings& s, float v) { s.cutoff = v; },
+          [] (SynthEngine& e) { return (double) e.cutoffSmoother.target; }, [] (double v, double) { return std::log2 (v); }, { 160.0f, 600.0f, 2500.0f } },
+        { "LFO rate is cycles per sample", [] (EngineSettings& s, float v) { s.lfoRate = v; },
+          [] (SynthEngine& e) { return (double) e.lfoIncrement; }, [] (double v, double fs) { return v / fs; }, { 0.3f, 4.0f, 15.0f } },
+        { "LFO phase is imposed modulo 1", [] (EngineSettings& s, float v) { s.lfoPhase = v; },
+          [] (SynthEngine& e) { return (double) e.lfoPosition; }, [] (double v, double) { return v - std::floor (v); }, { 0.25f, 0.5f, 0.8f, 1.75f } },
+        { "attack is the sweep envelope's rise time", [] (EngineSettings& s, float v) { s.attack = v; },
+          [] (SynthEngine& e) { return (double) e.sweepFollower.attackCoef; },
+          [] (double v, double fs) { return std::exp (-1.0 / (v * 0.001 * fs)); }, { 1.5f, 20.0f, 90.0f } },
+        { "decay is the sweep envelope's fall time", [] (EngineSettings& s, float v) { s.decay = v; },
+          [] (SynthEngine& e) { return (double) e.sweepFollower.releaseCoef; },
+          [] (double v, double fs) { return std::exp (-1.0 / (v * 0.001 * fs)); }, { 60.0f, 250.0f, 900.0f } },
+        { "glide is the note's time constant", [] (EngineSettings& s, float v) { s.glide = v; },
+          [] (SynthEngine& e) { return (double) e.glideCoef; },
+          [] (double v, double fs) { return std::exp (-1.0 / (v * 0.001 * fs)); }, { 5.3f, 45.0f, 300.0f } },
+        { "band-pass is the ladder's middle mode", [] (EngineSettings& s, float v) { s.filterMode = (int) v; },
+          [] (SynthEngine& e) { return (double) e.ladder.mode; }, [] (double v, double) { return v; }, { 1.0f } },
+    };
+
+    for (const auto& law : laws)
+    {
+        for (const float point : law.points)
+        {
+            SCOPED_TRACE (testing::Message() << law.what << ", at " << point);
+            EngineSettings s;
+            law.set (s, point);
+            auto engine = preparedEngine (s);
+            engine->setParameters (s); // the reset of the preparation moved the LFO back to 0
+            const double expected = law.expected (point, rate);
+            EXPECT_NEAR (law.read (*engine), expected, law.relativeTolerance * std::fabs (expected));
+        }
+    }
+}
+
 TEST (SynthEngine, FreeRunningLfoKeepsItsPosition)
 {
     auto engine = preparedEngine (EngineSettings {});

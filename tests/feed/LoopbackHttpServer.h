@@ -8,8 +8,8 @@ namespace marlek::test
 {
 // A small HTTP/1.1 server on 127.0.0.1 and a free port, serving one connection at a
 // time on its own thread. It answers every request with the configured status and
-// body, or accepts and then never answers (before the headers or halfway through the
-// body), and counts the connections it accepts.
+// body (at once or after a set delay), or accepts and then never answers (before the
+// headers or halfway through the body), and counts the connections it accepts.
 class LoopbackHttpServer : private juce::Thread
 {
 public:
@@ -51,6 +51,9 @@ public:
         answerStatus = 200;
         answerBody = body;
     }
+
+    // Holds every answer back for this long after the request has arrived, as a slow site does.
+    void setAnswerDelayMs (int delayMs) { answerDelayMs = delayMs; }
 
     int getConnectionCount() const { return connections.load(); }
 
@@ -131,6 +134,16 @@ private:
         if (currentBehaviour == Behaviour::stallBeforeHeaders)
             return holdUntilStopped();
 
+        const auto answerAt = juce::Time::getMillisecondCounterHiRes() + answerDelayMs.load();
+
+        while (juce::Time::getMillisecondCounterHiRes() < answerAt)
+        {
+            if (threadShouldExit())
+                return;
+
+            wait (10);
+        }
+
         const auto bodyBytes = body.toStdString();
         juce::String head;
         head << "HTTP/1.1 " << status << (status == 200 ? " OK" : " Error") << "\r\n"
@@ -195,6 +208,7 @@ private:
     juce::String answerBody { "{}" };
     juce::String lastRequestLine;
 
+    std::atomic<int> answerDelayMs { 0 };
     std::atomic<int> connections { 0 };
     std::atomic<int> handled { 0 };
 };

@@ -400,4 +400,24 @@ TEST (SiteFeedShared, theSiteInstanceUsesTheCacheInTheUsersApplicationDataFolder
     }
     cache.deleteFile();
 }
+
+// A site that takes a couple of seconds to answer is still heard: the connection waits up to
+// ten seconds, far longer than this.
+TEST (SiteFeed, aSiteThatAnswersAfterTwoSecondsIsStillCachedAndShown)
+{
+    constexpr int answerDelayMs = 2000;
+    LoopbackHttpServer server;
+    ASSERT_TRUE (server.isListening());
+    server.setAnswer (200, servedFeed);
+    server.setAnswerDelayMs (answerDelayMs);
+    const auto cache = freshCacheFile();
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    SiteFeed feed (server.getBaseUrl(), cache);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return feed.getFeed().newsText == "Fresh news"; }, answerTimeoutMs));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, answerDelayMs) << "the server held its answer back";
+
+    EXPECT_EQ (server.getConnectionCount(), 1);
+    EXPECT_EQ (cache.loadFileAsString(), servedFeed.replace ("\n", "\r\n"));
+}
 } // namespace

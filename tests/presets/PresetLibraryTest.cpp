@@ -139,6 +139,33 @@ TEST_F (PresetLibraryTest, userFilesAreListedByRootTagAndExtension)
     EXPECT_EQ (entries[(size_t) indexNamed (processor.presetLibrary, "Nested", "Er") + 1].name, "Cellar Night");
 }
 
+TEST_F (PresetLibraryTest, aUserFileIsListedUnderItsFolderWhateverItsCategoryAttributeSays)
+{
+    struct Case
+    {
+        const char* path;
+        const char* name;
+        const char* attribute;
+        const char* listedUnder;
+    };
+    const Case cases[] = {
+        { "User/Claims Classic.marlekpreset", "Claims Classic", "Classic", "User" },
+        { "Basement/Claims User.marlekpreset", "Claims User", "User", "Basement" },
+        { "Deep/Er/Claims Nothing.marlekpreset", "Claims Nothing", "", "Er" },
+    };
+    for (const auto& c : cases)
+        writeUserPreset (c.path, presetText ("MarlekPreset", { { "name", c.name }, { "category", c.attribute } }));
+
+    MarlekAudioProcessor processor;
+    EXPECT_EQ (processor.presetLibrary.getEntries().size(), factoryPresets().size() + std::size (cases));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        EXPECT_GE (indexNamed (processor.presetLibrary, c.name, c.listedUnder), 0);
+        EXPECT_EQ (indexNamed (processor.presetLibrary, c.name, c.attribute), -1);
+    }
+}
+
 TEST_F (PresetLibraryTest, theLaterOfTwoEqualNamesBecomesCurrent)
 {
     writeUserPreset ("User/Init.marlekpreset", presetText ("MarlekPreset", {}));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace
 {
 // A transport whose answers the test chooses.
@@ -59,6 +63,63 @@ TEST (Snapshot, readsChoicesSwitchesAndOctaveOffset)
     half = processor.parameterCache.snapshot();
     EXPECT_TRUE (half.filterOn);
     EXPECT_TRUE (half.enabled);
+}
+
+// Each field of the snapshot is read from its own parameter: every parameter gets a value no
+// other one has, and every field must show its own.
+TEST (Snapshot, everyFieldReadsItsOwnParameter)
+{
+    struct Case
+    {
+        const char* id;
+        float plain;
+        double (*field) (const EngineSettings&);
+        double expected;
+    };
+    const Case cases[] = {
+        { "bass", 0.11f, [] (const EngineSettings& s) { return (double) s.bass; }, 0.11 },
+        { "square", 0.22f, [] (const EngineSettings& s) { return (double) s.square; }, 0.22 },
+        { "sub", 0.33f, [] (const EngineSettings& s) { return (double) s.sub; }, 0.33 },
+        { "subMode", 2.0f, [] (const EngineSettings& s) { return (double) s.subMode; }, 2.0 },
+        { "synth", 0.44f, [] (const EngineSettings& s) { return (double) s.synth; }, 0.44 },
+        { "wave", 0.55f, [] (const EngineSettings& s) { return (double) s.wave; }, 0.55 },
+        { "octave", 0.0f, [] (const EngineSettings& s) { return (double) s.octave; }, -2.0 },
+        { "glide", 123.0f, [] (const EngineSettings& s) { return (double) s.glide; }, 123.0 },
+        { "detune", 0.66f, [] (const EngineSettings& s) { return (double) s.detune; }, 0.66 },
+        { "cutoff", 2345.0f, [] (const EngineSettings& s) { return (double) s.cutoff; }, 2345.0 },
+        { "resonance", 0.77f, [] (const EngineSettings& s) { return (double) s.resonance; }, 0.77 },
+        { "filterMode", 1.0f, [] (const EngineSettings& s) { return (double) s.filterMode; }, 1.0 },
+        { "filterOn", 0.0f, [] (const EngineSettings& s) { return s.filterOn ? 1.0 : 0.0; }, 0.0 },
+        { "sweep", -0.88f, [] (const EngineSettings& s) { return (double) s.sweep; }, -0.88 },
+        { "attack", 45.0f, [] (const EngineSettings& s) { return (double) s.attack; }, 45.0 },
+        { "decay", 678.0f, [] (const EngineSettings& s) { return (double) s.decay; }, 678.0 },
+        { "lfoRate", 9.5f, [] (const EngineSettings& s) { return (double) s.lfoRate; }, 9.5 },
+        // No field of their own: they act only through the tempo step.
+        { "lfoSync", 1.0f, nullptr, 0.0 },
+        { "lfoDivision", 6.0f, nullptr, 0.0 },
+        { "lfoDepth", 0.15f, [] (const EngineSettings& s) { return (double) s.lfoDepth; }, 0.15 },
+        { "drive", 0.25f, [] (const EngineSettings& s) { return (double) s.drive; }, 0.25 },
+        { "gate", -47.0f, [] (const EngineSettings& s) { return (double) s.gate; }, -47.0 },
+        { "mix", 0.35f, [] (const EngineSettings& s) { return (double) s.mix; }, 0.35 },
+        { "level", -7.5f, [] (const EngineSettings& s) { return (double) s.level; }, -7.5 },
+        { "enabled", 1.0f, [] (const EngineSettings& s) { return s.enabled ? 1.0 : 0.0; }, 1.0 },
+    };
+    ASSERT_EQ (std::size (cases), marlek::numParameters);
+
+    MarlekAudioProcessor processor;
+    for (const auto& c : cases)
+        setPlain (processor, c.id, c.plain);
+    const auto snapshot = processor.parameterCache.snapshot();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        if (c.field != nullptr)
+        {
+            EXPECT_NEAR (c.field (snapshot), c.expected, 1.0e-5 * std::max (1.0, std::abs (c.expected)));
+        }
+    }
+    EXPECT_EQ (snapshot.lfoPhase, -1.0f);
 }
 
 TEST (BeatsPerLfoCycle, clampsTheDivisionIndex)

@@ -138,6 +138,28 @@ TEST_F (StateTest, aParameterMissingFromTheBlockRestoresToItsDefault)
     EXPECT_NE (again->getChildByAttribute ("id", "noSuchParameter"), nullptr);
 }
 
+// With a missing parameter whose default is 0, restoring 0 and restoring the default look alike.
+TEST_F (StateTest, aMissingParameterRestoresItsOwnDefaultWhichIsNotZero)
+{
+    for (const auto* id : { "sub", "synth", "octave", "cutoff", "filterOn", "decay", "lfoDivision", "gate", "enabled" })
+    {
+        SCOPED_TRACE (id);
+        MarlekAudioProcessor source;
+        auto xml = stateXml (source);
+        xml->removeChildElement (xml->getChildByAttribute ("id", id), true);
+
+        MarlekAudioProcessor target;
+        const auto defaultValue = defaultPlainValue (target, id);
+        ASSERT_NE (defaultValue, 0.0f);
+        auto* parameter = target.valueTreeState.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.1f : 0.9f);
+        ASSERT_NE (plainValue (target, id), defaultValue);
+
+        restoreState (target, blockFromXml (*xml));
+        EXPECT_NEAR (plainValue (target, id), defaultValue, 1.0e-5f * std::abs (defaultValue));
+    }
+}
+
 TEST_F (StateTest, theStoredProgramIsClampedIntoTheFactoryTable)
 {
     struct Case
