@@ -58,7 +58,7 @@ case "${1:-}" in
         # serves it through XWayland, which sets DISPLAY). The build stays, so the
         # program can be started from a desktop later.
         if [ -z "${DISPLAY:-}" ]; then
-            echo "The Marlek pedal needs an X display (X11, or XWayland on a Wayland desktop) and DISPLAY is not set; it is built, start $build_dir/Marlek_artefacts/Release/Standalone/Marlek from a desktop session." >&2
+            echo "The Marlek pedal needs an X display (X11, or XWayland on a Wayland desktop) and DISPLAY is not set; the pedal and the VST3 plug-in are built: start $build_dir/Marlek_artefacts/Release/Standalone/Marlek from a desktop session." >&2
             exit 1
         fi
         exec "$build_dir/Marlek_artefacts/Release/Standalone/Marlek"
