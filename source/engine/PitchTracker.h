@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-// The blocked period search needs GCC's or Clang's vector types; other compilers
-// (MSVC) run the plain loop, which adds in the same order and gives the same
-// bits. PITCH_TRACKER_PLAIN_SEARCH asks for the plain loop anywhere.
+// The blocked period search needs GCC's or Clang's vector types, forced inlining
+// and unroll pragma; other compilers (MSVC) run the plain loop, which adds in the
+// same order and gives the same bits. PITCH_TRACKER_PLAIN_SEARCH asks for the
+// plain loop anywhere (the tests build it that way too).
 #if (defined(__GNUC__) || defined(__clang__)) && ! defined(PITCH_TRACKER_PLAIN_SEARCH)
 #define PITCH_TRACKER_HAS_VECTOR_SEARCH 1
 #else
