@@ -1,6 +1,7 @@
 # JUCE 7.0.5's VST3 wrapper takes the size of its private data from the end of a component
 # chunk and subtracts it from the chunk size without checking it: a damaged project makes it
-# read far outside the chunk and crash the host. The packaged JUCE stays read-only; the plug-in
+# read far outside the chunk and crash the host. It also hands a host's value that is no number
+# to the parameters (below). The packaged JUCE stays read-only; the plug-in
 # compiles a patched copy of the wrapper instead of the original. Every edit must find the
 # exact text it replaces, so a JUCE with a different wrapper stops the configure step rather
 # than building unpatched.
@@ -96,6 +97,37 @@ function(marlek_use_patched_vst3_wrapper)
                         && std::memcmp (written.getData(), data, written.getDataSize()) == 0)
                         setBypassed (bypassed);
                 }
+")
+
+    # A value from the host that is no number (NaN or infinite) leaves the parameter as it was.
+    # Unpatched, JUCE's choice parameters round NaN to their first choice, the float and switch
+    # parameters store it, and the edit controller keeps it as the value the host reads back.
+    # Both ways a host writes a value pass here: the processor's parameter changes and the
+    # controller's setParamNormalized, which also moves the processor while not playing.
+    _marlek_replace_once(wrapper "non-finite values in setValueAndNotifyIfChanged"
+"static void setValueAndNotifyIfChanged (AudioProcessorParameter& param, float newValue)
+{
+    if (param.getValue() == newValue)
+        return;
+"
+"static void setValueAndNotifyIfChanged (AudioProcessorParameter& param, float newValue)
+{
+    // Patched by the Marlek build: a value that is no number leaves the parameter as it was.
+    if (! std::isfinite (newValue) || param.getValue() == newValue)
+        return;
+")
+    _marlek_replace_once(wrapper "non-finite values in the controller's setNormalized"
+"        bool setNormalized (Vst::ParamValue v) override
+        {
+            v = jlimit (0.0, 1.0, v);
+"
+"        bool setNormalized (Vst::ParamValue v) override
+        {
+            // Patched by the Marlek build: the controller keeps its value when the host's is no number.
+            if (! std::isfinite (v))
+                return false;
+
+            v = jlimit (0.0, 1.0, v);
 ")
 
     # Written through a copy so that an unchanged patch leaves the file, and the build, alone.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test in one place.
-#   scripts/marlek.sh run    install what is needed, build, start the standalone pedal
-#                            (on a desktop: it needs an X or Wayland display)
+#   scripts/marlek.sh run    install what is needed, build the standalone pedal and the
+#                            VST3 plug-in, start the pedal (it needs an X display: X11,
+#                            or XWayland on a Wayland desktop)
 #   scripts/marlek.sh test   install what is needed, build everything, run every test,
 #                            then build and run the tests again with AddressSanitizer and
 #                            UndefinedBehaviorSanitizer (MARLEK_SANITIZER_PASS=0 skips that pass)
@@ -50,11 +51,14 @@ case "${1:-}" in
     run)
         install_packages
         configure "$build_dir" -DCMAKE_BUILD_TYPE=Release
-        cmake --build "$build_dir" --target Marlek_Standalone -j "$jobs"
-        # Without a display JUCE's standalone wrapper crashes while making its
-        # window; the build stays, so the program can be started from a desktop later.
-        if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-            echo "The Marlek pedal needs a desktop (an X or Wayland display); it is built, start $build_dir/Marlek_artefacts/Release/Standalone/Marlek from a desktop session." >&2
+        # The plug-in too, so the bundle is whole for copying into a plug-in folder.
+        cmake --build "$build_dir" --target Marlek_Standalone Marlek_VST3 -j "$jobs"
+        # Without an X display JUCE's standalone wrapper crashes while making its
+        # window (JUCE 7 has no Wayland support of its own: a Wayland desktop
+        # serves it through XWayland, which sets DISPLAY). The build stays, so the
+        # program can be started from a desktop later.
+        if [ -z "${DISPLAY:-}" ]; then
+            echo "The Marlek pedal needs an X display (X11, or XWayland on a Wayland desktop) and DISPLAY is not set; the pedal and the VST3 plug-in are built: start $build_dir/Marlek_artefacts/Release/Standalone/Marlek from a desktop session." >&2
             exit 1
         fi
         exec "$build_dir/Marlek_artefacts/Release/Standalone/Marlek"

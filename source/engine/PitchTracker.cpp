@@ -14,8 +14,22 @@ constexpr int maxPeaks = 64;
 constexpr double lowestSampleRate = 1000.0;
 constexpr double highestSampleRate = 1.0e6;
 
-// The autocorrelation r[tau] = sum over j < n - tau of x[j + tau] * x[j] is
-// computed for a block of consecutive lags at a time: the block's sums sit
+// The autocorrelation r[tau] = sum over j < n - tau of x[j + tau] * x[j], lag by
+// lag: the reference order of the additions, and the whole search where the
+// compiler has no vector types.
+void autocorrelatePlain (const float* x, int n, int lastLag, float* r)
+{
+    for (int tau = 1; tau <= lastLag; ++tau)
+    {
+        float sum = 0.0f;
+        for (int j = 0; j < n - tau; ++j)
+            sum += x[j + tau] * x[j];
+        r[tau] = sum;
+    }
+}
+
+#if PITCH_TRACKER_HAS_VECTOR_SEARCH
+// The same sums computed for a block of consecutive lags at a time: the block's sums sit
 // side by side, so the inner loop is a plain vector multiply-add of x[j]
 // with contiguous samples. The short overlaps at the end of the buffer read a
 // zero-padded copy of its last samples instead of needing per-lag bounds.
@@ -83,13 +97,7 @@ MARLEK_INLINE void autocorrelateWith (const float* __restrict x, int n, int last
 {
     if (n < tailPadding)
     {
-        for (int tau = 1; tau <= lastLag; ++tau)
-        {
-            float sum = 0.0f;
-            for (int j = 0; j < n - tau; ++j)
-                sum += x[j + tau] * x[j];
-            r[tau] = sum;
-        }
+        autocorrelatePlain (x, n, lastLag, r);
         return;
     }
 
@@ -118,6 +126,12 @@ void autocorrelate (const float* __restrict x, int n, int lastLag, float* __rest
 {
     autocorrelateWith<FourLanes> (x, n, lastLag, r);
 }
+#else
+void autocorrelate (const float* x, int n, int lastLag, float* r)
+{
+    autocorrelatePlain (x, n, lastLag, r);
+}
+#endif
 
 #if PITCH_TRACKER_HAS_AVX_SEARCH
 // Twice the lanes per instruction. AVX without FMA: the products are still

@@ -5,7 +5,17 @@
 #include <algorithm>
 #include <vector>
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+// The blocked period search needs GCC's or Clang's vector types, forced inlining
+// and unroll pragma; other compilers (MSVC) run the plain loop, which adds in the
+// same order and gives the same bits. PITCH_TRACKER_PLAIN_SEARCH asks for the
+// plain loop anywhere (the tests build it that way too).
+#if (defined(__GNUC__) || defined(__clang__)) && ! defined(PITCH_TRACKER_PLAIN_SEARCH)
+#define PITCH_TRACKER_HAS_VECTOR_SEARCH 1
+#else
+#define PITCH_TRACKER_HAS_VECTOR_SEARCH 0
+#endif
+
+#if PITCH_TRACKER_HAS_VECTOR_SEARCH && (defined(__x86_64__) || defined(__i386__))
 #define PITCH_TRACKER_HAS_AVX_SEARCH 1
 #else
 #define PITCH_TRACKER_HAS_AVX_SEARCH 0

@@ -19,8 +19,9 @@ struct ParameterCache
     void bind (juce::AudioProcessorValueTreeState& state);
     EngineSettings snapshot() const;
 
-    // A host can write NaN into a parameter (JUCE's range limits let it through); the engine
-    // then reads that parameter's default, so one bad write cannot poison its smoothers.
+    // The VST3 wrapper keeps a host's NaN out of the parameters; a value that is no number
+    // written straight into a parameter (JUCE's range limits let it through) makes the engine
+    // read that parameter's default, so one bad write cannot poison its smoothers.
     float raw (int index) const
     {
         const auto value = values[(size_t) index]->load (std::memory_order_relaxed);

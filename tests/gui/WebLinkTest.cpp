@@ -211,6 +211,25 @@ TEST (WebLink, theBrowserInheritsNoDescriptorOfTheHost)
     EXPECT_GE (listed, 1) << listing.joinIntoString ("\n");
 }
 
+// Before, the opener was reported as started when no xdg-open could be run: the intermediate
+// child exited with 0 whatever became of its own child.
+TEST (WebLink, startingTheOpenerReportsWhetherXdgOpenRan)
+{
+    FakeBrowser browser;
+    EXPECT_TRUE (marlek::gui::startXdgOpen ("https://example.org/started"));
+    EXPECT_EQ (browser.opened (marlek::test::eventuallyMs), juce::StringArray ("https://example.org/started"));
+
+    // Only the fake's folder on PATH (this machine may have a real xdg-open): it holds one that
+    // cannot be run, then none at all.
+    setenv ("PATH", browser.folder.getFullPathName().toRawUTF8(), 1);
+    ASSERT_TRUE (browser.script.setExecutePermission (false));
+    EXPECT_FALSE (marlek::gui::startXdgOpen ("https://example.org/not-executable"));
+
+    ASSERT_TRUE (browser.script.deleteFile());
+    EXPECT_FALSE (marlek::gui::startXdgOpen ("https://example.org/missing"));
+    EXPECT_FALSE (marlek::gui::openWebLink ("https://example.org/missing"));
+}
+
 TEST (NewsTape, aClickOpensItsLinkAndIgnoresAnEmptyOne)
 {
     FakeBrowser browser;

@@ -230,9 +230,10 @@ TEST (HostGlitch, inputSamplesThatAreNoNumberEnterAsSilenceAndThePedalSoundsAsBe
     }
 }
 
-// Before, a NaN written into a parameter by the host stayed in the engine's smoothers, and the
-// pedal stayed silent after the host wrote a proper value again.
-TEST (HostGlitch, aParameterValueThatIsNoNumberFromTheHostLeavesNothingBehind)
+// Before, a NaN written into a parameter stayed in the engine's smoothers, and the pedal stayed
+// silent after a proper value was written again. A host's NaN no longer gets this far (the VST3
+// wrapper refuses it, see the hosted tests); this is the engine's own guard behind that.
+TEST (HostGlitch, aParameterValueThatIsNoNumberWrittenStraightIntoTheProcessorLeavesNothingBehind)
 {
     const int settling = (int) (0.1 * rate);
     const int window = (int) (0.02 * rate);
@@ -249,7 +250,7 @@ TEST (HostGlitch, aParameterValueThatIsNoNumberFromTheHostLeavesNothingBehind)
         const auto before = parameter->getValue();
         const auto output = render (*processor, input, [&] (int block)
         {
-            // As the VST3 wrapper applies a host's change: set, then tell the listeners.
+            // Past the wrapper's check: set, then tell the listeners.
             if (block == glitchBlock)
                 parameter->setValueNotifyingHost (notANumber);
             else if (block == glitchBlock + 1)
@@ -257,8 +258,9 @@ TEST (HostGlitch, aParameterValueThatIsNoNumberFromTheHostLeavesNothingBehind)
         });
 
         ASSERT_EQ (firstNonFinite (output), -1);
-        // A selector reads NaN as its first choice for that one block, so the oscillators may
-        // come back in another phase against the string: the level is compared loosely.
+        // Written this way, JUCE's choice parameters take NaN as their first choice for that one
+        // block, so the oscillators may come back in another phase against the string: the
+        // level is compared loosely.
         for (int from = (glitchBlock + 1) * blockSize + settling; from + window <= (int) input.size(); from += window)
         {
             const auto levelDb = juce::Decibels::gainToDecibels (rms (output, from, window) / rms (expected, from, window));

@@ -5,6 +5,7 @@
 #if JUCE_LINUX || JUCE_BSD
  #include <cerrno>
  #include <cstdlib>
+ #include <fcntl.h>
  #include <string>
  #include <sys/resource.h>
  #include <sys/syscall.h>
@@ -62,14 +63,19 @@ int descriptorLimit()
 }
 
 // Runs in the forked child: system calls only, nothing that allocates or locks.
-void closeDescriptorsAbove2 (int limit)
+// Every descriptor above the standard three is closed except `keep`.
+void closeDescriptorsAbove2Except (int keep, int limit)
 {
    #ifdef SYS_close_range
-    if (syscall (SYS_close_range, 3u, ~0u, 0u) == 0)
+    const bool closed = keep < 3 ? syscall (SYS_close_range, 3u, ~0u, 0u) == 0
+                                 : (keep == 3 || syscall (SYS_close_range, 3u, (unsigned) keep - 1, 0u) == 0)
+                                       && syscall (SYS_close_range, (unsigned) keep + 1, ~0u, 0u) == 0;
+    if (closed)
         return;
    #endif
     for (int fd = 3; fd < limit; ++fd)
-        close (fd);
+        if (fd != keep)
+            close (fd);
 }
 
 // Every place the opener may live, in PATH order, as execvp would search them;
@@ -95,35 +101,57 @@ std::vector<std::string> openerCandidates (const char* programName)
 bool startXdgOpen (const juce::String& argument)
 {
     // JUCE's own launchers run the address or path through /bin/sh; hand it to
-    // xdg-open as a plain argument instead. The intermediate child exits at
-    // once so the opener is never left as our zombie.
+    // xdg-open as a plain argument instead. The intermediate child exits as
+    // soon as the opener is running, so the opener is never left as our zombie.
     //
     // A browser started here can outlive the host, so it must not inherit the
     // host's descriptors (audio devices, project files, sockets): the child
     // closes all but the standard three before exec. Between fork and exec a
     // multi-threaded host's child may only make system calls, so everything
     // the child needs is made here first.
+    //
+    // The opener's child tells the intermediate child whether it started
+    // through a pipe that closes itself on a successful exec: end of file
+    // means started, a byte means no candidate could be run. The intermediate
+    // child passes that on as its exit status, 1 also when its fork failed.
     std::string programName = "xdg-open";
     std::string text = argument.toStdString();
     char* const arguments[] = { programName.data(), text.data(), nullptr };
     const auto candidates = openerCandidates (programName.c_str());
     const int limit = descriptorLimit();
 
-    const pid_t child = fork();
-    if (child < 0)
+    int report[2] = { -1, -1 };
+    if (pipe2 (report, O_CLOEXEC) != 0)
         return false;
+
+    const pid_t child = fork();
     if (child == 0)
     {
         setsid();
-        if (fork() == 0)
+        const pid_t opener = fork();
+        if (opener == 0)
         {
-            closeDescriptorsAbove2 (limit);
+            closeDescriptorsAbove2Except (report[1], limit);
             for (const auto& candidate : candidates)
                 execv (candidate.c_str(), arguments);
+            const char notStarted = 1;
+            [[maybe_unused]] const auto written = write (report[1], &notStarted, 1);
             _exit (127);
         }
-        _exit (0);
+        close (report[1]);
+        if (opener < 0)
+            _exit (1);
+        char answer = 0;
+        ssize_t got;
+        do
+            got = read (report[0], &answer, 1);
+        while (got < 0 && errno == EINTR);
+        _exit (got == 0 ? 0 : 1);
     }
+    close (report[0]);
+    close (report[1]);
+    if (child < 0)
+        return false;
     // A signal arriving meanwhile must not leave the intermediate child unreaped.
     int status = 0;
     pid_t reaped;
