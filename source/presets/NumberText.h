@@ -8,10 +8,10 @@ namespace marlek
 {
 // JUCE 7.0.5 reads numbers with signed integer arithmetic that overflows on long digit runs:
 // readDoubleValue (behind getDoubleValue, getFloatValue and var's conversions) builds the
-// exponent in an int, and getIntValue negates its result as an int. Number text that comes
-// from a file, a state or the host is checked with these before JUCE reads it. Real numbers
-// stay far inside the bounds: JUCE itself writes at most 17 significant digits and a
-// three-digit exponent.
+// exponent in an int, the JSON parser builds integers in 64 bits, and getIntValue negates its
+// result as an int. Number text from a file, a state, the feed or the host is checked with
+// these before JUCE reads it. Real numbers stay far inside the bounds: JUCE itself writes at
+// most 17 significant digits and a three-digit exponent.
 inline constexpr int longestIntegerDigits = 18;
 inline constexpr int longestExponentDigits = 4;
 
