@@ -51,7 +51,7 @@ juce::String buildPresetXml (juce::AudioProcessorValueTreeState& tree, const juc
     removeOtherChildrenNamingParameters (parameters, valueChildren, tree.processor);
 
     // Foreign content of a restored state is kept where it fits, so that the scan lists the file.
-    dropForeignContentThatDoesNotFit (parameters, { {}, valueChildren },
+    dropForeignContentThatDoesNotFit (parameters, parameterTreeContent (parameters, tree.processor, {}),
                                       [&] (const juce::ValueTree& candidate) { return presetDocument (candidate, name, category); });
     return presetDocument (parameters, name, category);
 }

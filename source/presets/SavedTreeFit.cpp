@@ -3,6 +3,7 @@
 #include "presets/UntrustedXml.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace marlek
 {
@@ -10,41 +11,64 @@ namespace
 {
 const juce::Identifier parameterType { "PARAM" };
 const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
 
-// The foreign content in document order: properties first, as the writer puts them, then children.
-struct ForeignContent
+// One piece of foreign content: a property of the tree (child < 0), a child of the tree, or a
+// property or child of one of the tree's own children.
+struct ForeignItem
 {
-    std::vector<juce::Identifier> properties;
-    std::vector<int> childIndices;
-
-    size_t size() const { return properties.size() + childIndices.size(); }
+    int child = -1;
+    juce::Identifier property;
+    int grandchild = -1;
 };
 
-ForeignContent foreignContentOf (const juce::ValueTree& tree, const OwnContent& own)
+template <typename Item>
+bool contains (const std::vector<Item>& items, const Item& item)
 {
-    ForeignContent foreign;
-    for (int i = 0; i < tree.getNumProperties(); ++i)
-    {
-        const auto name = tree.getPropertyName (i);
-        if (std::find (own.properties.begin(), own.properties.end(), name) == own.properties.end())
-            foreign.properties.push_back (name);
-    }
-    for (int i = 0; i < tree.getNumChildren(); ++i)
-        if (std::find (own.children.begin(), own.children.end(), tree.getChild (i)) == own.children.end())
-            foreign.childIndices.push_back (i);
-    return foreign;
+    return std::find (items.begin(), items.end(), item) != items.end();
 }
 
-// A copy of the tree that keeps only the first `kept` items of its foreign content.
-juce::ValueTree withFirstForeignItems (const juce::ValueTree& tree, const ForeignContent& foreign, size_t kept)
+// The foreign content in the order the writer puts it out: the tree's properties, then each
+// child, whose own children contribute their foreign properties and children in turn.
+std::vector<ForeignItem> foreignContentOf (const juce::ValueTree& tree, const OwnContent& own)
+{
+    std::vector<ForeignItem> items;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (! contains (own.properties, tree.getPropertyName (i)))
+            items.push_back ({ -1, tree.getPropertyName (i), -1 });
+
+    for (int c = 0; c < tree.getNumChildren(); ++c)
+    {
+        const auto child = tree.getChild (c);
+        if (! contains (own.children, child))
+        {
+            items.push_back ({ c, {}, -1 });
+            continue;
+        }
+        for (int i = 0; i < child.getNumProperties(); ++i)
+            if (! contains (own.childProperties, child.getPropertyName (i)))
+                items.push_back ({ c, child.getPropertyName (i), -1 });
+        for (int g = 0; g < child.getNumChildren(); ++g)
+            items.push_back ({ c, {}, g });
+    }
+    return items;
+}
+
+// A copy of the tree that keeps only the first `kept` items of its foreign content. Items are
+// taken out from the last, so the indices of those before stay valid.
+juce::ValueTree withFirstForeignItems (const juce::ValueTree& tree, const std::vector<ForeignItem>& foreign, size_t kept)
 {
     auto copy = tree.createCopy();
     for (auto i = foreign.size(); i-- > kept;)
     {
-        if (i < foreign.properties.size())
-            copy.removeProperty (foreign.properties[i], nullptr);
+        const auto& item = foreign[i];
+        auto owner = item.child < 0 ? copy : copy.getChild (item.child);
+        if (item.property.isValid())
+            owner.removeProperty (item.property, nullptr);
+        else if (item.grandchild >= 0)
+            owner.removeChild (item.grandchild, nullptr);
         else
-            copy.removeChild (foreign.childIndices[i - foreign.properties.size()], nullptr);
+            copy.removeChild (item.child, nullptr);
     }
     return copy;
 }
@@ -71,6 +95,12 @@ std::vector<juce::ValueTree> parameterValueChildren (const juce::ValueTree& tree
         }
     }
     return children;
+}
+
+OwnContent parameterTreeContent (const juce::ValueTree& tree, const juce::AudioProcessor& processor,
+                                 std::vector<juce::Identifier> treeProperties)
+{
+    return { std::move (treeProperties), parameterValueChildren (tree, processor), { idProperty, valueProperty } };
 }
 
 bool dropForeignContentThatDoesNotFit (juce::ValueTree& tree, const OwnContent& own,

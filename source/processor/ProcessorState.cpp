@@ -86,11 +86,9 @@ void keepWithinLoadLimits (juce::ValueTree& state, const juce::AudioProcessor& p
         const auto xml = tree.createXml();
         return xml == nullptr ? juce::String() : xml->toString (juce::XmlElement::TextFormat().singleLine());
     };
-    const auto valueChildren = marlek::parameterValueChildren (state, processor);
-
-    if (! marlek::dropForeignContentThatDoesNotFit (state, { { programProperty, presetNameProperty }, valueChildren },
-                                                    writtenText))
-        marlek::dropForeignContentThatDoesNotFit (state, { { programProperty }, marlek::parameterValueChildren (state, processor) },
+    if (! marlek::dropForeignContentThatDoesNotFit (
+            state, marlek::parameterTreeContent (state, processor, { programProperty, presetNameProperty }), writtenText))
+        marlek::dropForeignContentThatDoesNotFit (state, marlek::parameterTreeContent (state, processor, { programProperty }),
                                                   writtenText);
 }
 } // namespace

@@ -45,12 +45,14 @@ void restoreState (MarlekAudioProcessor& processor, const juce::MemoryBlock& blo
     finishesInTime ("setStateInformation", [&] { processor.setStateInformation (block.getData(), (int) block.getSize()); });
 }
 
-// A state text with the given foreign root attributes and children; of the parameters it names
-// only cutoff, so that a save adds the other 24.
-juce::String stateText (const juce::String& foreignAttributes, const juce::String& foreignChildren)
+// A state text with the given foreign content on the root and on cutoff's PARAM child; of the
+// parameters it names only cutoff, so that a save adds the other 24.
+juce::String stateText (const juce::String& rootAttributes, const juce::String& rootChildren,
+                        const juce::String& paramAttributes = {}, const juce::String& paramChildren = {})
 {
-    return "<MarlekParameters program=\"3\" presetName=\"Filter House\"" + foreignAttributes
-           + "><PARAM id=\"cutoff\" value=\"1234\"/>" + foreignChildren + "</MarlekParameters>";
+    return "<MarlekParameters program=\"3\" presetName=\"Filter House\"" + rootAttributes
+           + "><PARAM id=\"cutoff\" value=\"1234\"" + paramAttributes
+           + (paramChildren.isEmpty() ? "/>" : ">" + paramChildren + "</PARAM>") + rootChildren + "</MarlekParameters>";
 }
 
 juce::String numbered (const juce::String& pattern, int count)
@@ -98,6 +100,9 @@ TEST_F (StateRoundTripTest, aStateJustUnderEachLimitSavesAsOneThatRestoresTheSam
         { "a child after one that does not fit is left out too",
           stateText ({}, "<First/><Big text=\"" + greaterThans + "\"/><Last/>"), "<Last/>", 0 },
         { "quotes", stateText ({}, "<Big text='" + quotes + "'/>"), "<Big", 0 },
+        // Foreign content inside a PARAM child is foreign too.
+        { "a foreign attribute on a PARAM child", stateText ({}, {}, " junk=\"" + greaterThans + "\""), "junk=", 0 },
+        { "elements inside a PARAM child", stateText ({}, {}, {}, numbered ("<Inner n=\"#\"/>", 510)), "<Inner ", 486 },
         // 200 bytes under the size limit; the missing PARAM children take far more.
         { "bytes", stateText (" pad=\"" + padding + "\"", {}), "pad=", 0 },
     };
