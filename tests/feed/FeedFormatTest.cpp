@@ -49,9 +49,9 @@ TEST (FeedFormat, documentsBecomeRecordsAndEverythingElseIsNotAFeed)
           R"("news":{"text":"12345678901234567890123 1e99999999999"}})",
           true, { "12345678901234567890123 1e99999999999", "", "1.1", "" } },
         // JUCE's parser overflowed a signed integer on these numbers.
-        { "nineteen digits", R"({"latestVersion":"1.1","n":1234567890123456789})", false, {} },
-        { "nineteen digits after a minus and white space", R"({"latestVersion":"1.1","n":- 1234567890123456789})", false, {} },
-        { "nineteen digits after a minus and a point", R"({"latestVersion":"1.1","n":-.1234567890123456789})", false, {} },
+        { "nineteen nines", R"({"latestVersion":"1.1","n":9999999999999999999})", false, {} },
+        { "nineteen nines after a minus and white space", R"({"latestVersion":"1.1","n":- 9999999999999999999})", false, {} },
+        { "nineteen nines after a minus and a point", R"({"latestVersion":"1.1","n":-.9999999999999999999})", false, {} },
         { "a five-digit exponent", R"({"latestVersion":"1.1","n":1e+99999})", false, {} },
         // Before, this overflowed the stack inside the JSON parser.
         { "brackets nested far deeper than any feed", juce::String::repeatedString ("[", 200000), false, {} },
