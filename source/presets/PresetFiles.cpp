@@ -47,11 +47,11 @@ juce::String buildPresetXml (juce::AudioProcessorValueTreeState& tree, const juc
                              const juce::String& category)
 {
     auto parameters = tree.copyState();
-    const auto valueChildren = parameterValueChildren (parameters, tree.processor);
-    removeOtherChildrenNamingParameters (parameters, valueChildren, tree.processor);
+    const auto own = parameterTreeContent (parameters, tree.processor, {});
+    removeOtherChildrenNamingParameters (parameters, own.children, tree.processor);
 
     // Foreign content of a restored state is kept where it fits, so that the scan lists the file.
-    dropForeignContentThatDoesNotFit (parameters, parameterTreeContent (parameters, tree.processor, {}),
+    dropForeignContentThatDoesNotFit (parameters, own,
                                       [&] (const juce::ValueTree& candidate) { return presetDocument (candidate, name, category); });
     return presetDocument (parameters, name, category);
 }

@@ -112,8 +112,8 @@ bool dropForeignContentThatDoesNotFit (juce::ValueTree& tree, const OwnContent& 
     if (fits (tree))
         return true;
 
-    // Each further item only adds to the text, so the items that fit form a prefix and the
-    // longest one is found by halving.
+    // Each further item only lengthens the text and adds to its counts (also where it makes
+    // later attributes wrap sooner), so the items that fit form a prefix, found by halving.
     const auto foreign = foreignContentOf (tree, own);
     auto bare = withFirstForeignItems (tree, foreign, 0);
     if (! fits (bare))

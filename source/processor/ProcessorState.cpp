@@ -2,8 +2,8 @@
 
 #include "presets/FactoryPresets.h"
 #include "presets/NumberText.h"
-#include "presets/SavedTreeFit.h"
 #include "presets/PresetValues.h"
+#include "presets/SavedTreeFit.h"
 #include "processor/StateBlock.h"
 
 #include <optional>
@@ -76,6 +76,7 @@ void addMissingParameters (juce::ValueTree& tree, juce::AudioProcessor& processo
         tree.appendChild (child, nullptr);
     }
 }
+
 // The block is written so that the next load accepts it with the same values. A preset name
 // too long for any block (only a hand-made preset file can hold one) is left out rather than
 // the values.
@@ -86,6 +87,7 @@ void keepWithinLoadLimits (juce::ValueTree& state, const juce::AudioProcessor& p
         const auto xml = tree.createXml();
         return xml == nullptr ? juce::String() : xml->toString (juce::XmlElement::TextFormat().singleLine());
     };
+
     if (! marlek::dropForeignContentThatDoesNotFit (
             state, marlek::parameterTreeContent (state, processor, { programProperty, presetNameProperty }), writtenText))
         marlek::dropForeignContentThatDoesNotFit (state, marlek::parameterTreeContent (state, processor, { programProperty }),
