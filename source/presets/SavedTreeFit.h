@@ -27,10 +27,10 @@ OwnContent parameterTreeContent (const juce::ValueTree& tree, const juce::AudioP
 
 // Every load checks its text with isSafeToParseXml first, and a tree that a load accepted can
 // write a text that fails it: JUCE's writer escapes ">" into four bytes and a quote into six,
-// and a save adds what the load left out. So a save takes away the foreign content that would
-// not fit: foreign content is kept in the order it is written up to the first piece with
-// which `writtenText` of the tree would fail; that piece and all after it are taken out. Returns false when even the tree without any foreign content
-// fails (it is then left in that form).
+// and a save adds what the load left out. So a save takes the foreign content out that would
+// not fit: it is kept in the order it is written up to the first piece with which
+// `writtenText` of the tree would fail; that piece and all after it are taken out. Returns
+// false when even the tree without any foreign content fails (it is then left in that form).
 bool dropForeignContentThatDoesNotFit (juce::ValueTree& tree, const OwnContent& own,
                                        const std::function<juce::String (const juce::ValueTree&)>& writtenText);
 } // namespace marlek
