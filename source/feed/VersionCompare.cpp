@@ -1,5 +1,7 @@
 #include "feed/VersionCompare.h"
 
+#include "presets/NumberText.h"
+
 namespace marlek
 {
 bool isNewerVersion (const juce::String& candidate, const juce::String& current)
@@ -15,9 +17,10 @@ bool isNewerVersion (const juce::String& candidate, const juce::String& current)
 
     for (int i = 0; i < count; ++i)
     {
-        // StringArray gives an empty text past its end, which reads as 0.
-        const auto candidateValue = candidateParts[i].getIntValue();
-        const auto currentValue = currentParts[i].getIntValue();
+        // StringArray gives an empty text past its end, which reads as 0. Read as getIntValue
+        // reads, without its overflow on a component far beyond the int range.
+        const auto candidateValue = clampedIntValue (candidateParts[i]);
+        const auto currentValue = clampedIntValue (currentParts[i]);
 
         if (candidateValue != currentValue)
             return candidateValue > currentValue;

@@ -12,7 +12,9 @@ inline const juce::String presetRootTag { "MarlekPreset" };
 inline const juce::String parameterTreeType { "MarlekParameters" };
 
 // A preset document: root "MarlekPreset" (name, category, version) holding a copy of the
-// parameter tree with the current values, in JUCE's default XML text format.
+// parameter tree with the current values, in JUCE's default XML text format. Of the copy's
+// elements naming a parameter only the one holding its value is written, and foreign content
+// only where the document still passes the scan's limits (see dropForeignContentThatDoesNotFit).
 juce::String buildPresetXml (juce::AudioProcessorValueTreeState& tree, const juce::String& name,
                              const juce::String& category);
 

@@ -1,5 +1,6 @@
 #include "presets/UntrustedXml.h"
 
+#include "presets/NumberText.h"
 #include "presets/RegularFile.h"
 
 #include <algorithm>
@@ -140,7 +141,11 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::File& file)
 
 std::optional<float> finiteFloatAttribute (const juce::XmlElement& element, const juce::String& name)
 {
-    const auto value = element.getDoubleAttribute (name);
+    const auto read = safeDoubleValue (element.getStringAttribute (name));
+    if (! read.has_value())
+        return std::nullopt;
+
+    const auto value = *read;
     if (! std::isfinite (value) || std::abs (value) > (double) std::numeric_limits<float>::max())
         return std::nullopt;
     return (float) value;

@@ -39,6 +39,7 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::File& file);
 
 // The attribute read as a number the way JUCE reads it (missing or non-numeric text reads as
-// 0), or nothing when that number is not finite as a 32-bit float: "nan", "inf", 1e999, 1e39.
+// 0), or nothing when that number is not finite as a 32-bit float ("nan", "inf", 1e999, 1e39)
+// or its text has more digits than JUCE reads safely (see isSafeNumberText).
 std::optional<float> finiteFloatAttribute (const juce::XmlElement& element, const juce::String& name);
 } // namespace marlek

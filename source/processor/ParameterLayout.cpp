@@ -1,5 +1,9 @@
 #include "processor/ParameterLayout.h"
 
+#include "presets/NumberText.h"
+
+#include <limits>
+
 namespace marlek
 {
 namespace
@@ -7,7 +11,12 @@ namespace
 using Attributes = juce::AudioParameterFloatAttributes;
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 
-float leadingNumber (const juce::String& text) { return text.getFloatValue(); }
+// A number too long for JUCE to read safely counts as no number, as any other text does.
+float leadingNumber (const juce::String& text)
+{
+    constexpr auto largest = (double) std::numeric_limits<float>::max();
+    return (float) juce::jlimit (-largest, largest, safeDoubleValue (text).value_or (0.0));
+}
 
 // A plain value that went through the normalised range and back can land a
 // hair below a text threshold (1000 Hz comes back as 999.99994), so the

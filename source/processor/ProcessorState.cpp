@@ -1,7 +1,9 @@
 #include "processor/MarlekAudioProcessor.h"
 
 #include "presets/FactoryPresets.h"
+#include "presets/NumberText.h"
 #include "presets/PresetValues.h"
+#include "presets/SavedTreeFit.h"
 #include "processor/StateBlock.h"
 
 #include <optional>
@@ -74,6 +76,23 @@ void addMissingParameters (juce::ValueTree& tree, juce::AudioProcessor& processo
         tree.appendChild (child, nullptr);
     }
 }
+
+// The block is written so that the next load accepts it with the same values. A preset name
+// too long for any block (only a hand-made preset file can hold one) is left out rather than
+// the values.
+void keepWithinLoadLimits (juce::ValueTree& state, const juce::AudioProcessor& processor)
+{
+    const auto writtenText = [] (const juce::ValueTree& tree)
+    {
+        const auto xml = tree.createXml();
+        return xml == nullptr ? juce::String() : xml->toString (juce::XmlElement::TextFormat().singleLine());
+    };
+
+    if (! marlek::dropForeignContentThatDoesNotFit (
+            state, marlek::parameterTreeContent (state, processor, { programProperty, presetNameProperty }), writtenText))
+        marlek::dropForeignContentThatDoesNotFit (state, marlek::parameterTreeContent (state, processor, { programProperty }),
+                                                  writtenText);
+}
 } // namespace
 
 void MarlekAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -81,6 +100,7 @@ void MarlekAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     auto state = valueTreeState.copyState();
     state.setProperty (programProperty, currentProgram.load(), nullptr);
     state.setProperty (presetNameProperty, presetLibrary.getCurrentName(), nullptr);
+    keepWithinLoadLimits (state, *this);
 
     destData.reset();
     if (auto xml = state.createXml())
@@ -102,7 +122,7 @@ void MarlekAudioProcessor::setStateInformation (const void* data, int sizeInByte
     addMissingParameters (tree, *this);
 
     const auto lastProgram = (int) marlek::factoryPresets().size() - 1;
-    currentProgram = juce::jlimit (0, lastProgram, (int) tree.getProperty (programProperty, 0));
+    currentProgram = juce::jlimit (0, lastProgram, marlek::clampedIntValue (tree.getProperty (programProperty).toString()));
 
     valueTreeState.replaceState (tree);
     for (const auto& child : foreignChildren)

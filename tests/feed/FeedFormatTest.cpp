@@ -44,6 +44,15 @@ TEST (FeedFormat, documentsBecomeRecordsAndEverythingElseIsNotAFeed)
         { "brackets and an escaped quote inside a text are not nesting",
           "{\"news\":{\"text\":\"" + bracketRun + "\\\"" + bracketRun + "\"}}", true,
           { bracketRun + "\"" + bracketRun, "", "", "" } },
+        { "numbers as long as a feed could need and digits inside texts",
+          R"({"latestVersion":"1.1","n":-123456789012345678,"f":0.10000000000000000555111512312578270211,"e":1.5E-0308,)"
+          R"("news":{"text":"12345678901234567890123 1e99999999999"}})",
+          true, { "12345678901234567890123 1e99999999999", "", "1.1", "" } },
+        // JUCE's parser overflowed a signed integer on these numbers.
+        { "nineteen nines", R"({"latestVersion":"1.1","n":9999999999999999999})", false, {} },
+        { "nineteen nines after a minus and white space", R"({"latestVersion":"1.1","n":- 9999999999999999999})", false, {} },
+        { "nineteen nines after a minus and a point", R"({"latestVersion":"1.1","n":-.9999999999999999999})", false, {} },
+        { "a five-digit exponent", R"({"latestVersion":"1.1","n":1e+99999})", false, {} },
         // Before, this overflowed the stack inside the JSON parser.
         { "brackets nested far deeper than any feed", juce::String::repeatedString ("[", 200000), false, {} },
     };
@@ -140,6 +149,10 @@ TEST (VersionCompare, componentsCompareAsSignedNumbersWithMissingOnesAsZero)
         { "1..2", "1.0.1", true },
         { " 1.2", "1.1", true },
         { "1.0.0", "", true },
+        // getIntValue overflowed an int on the first and wrapped the others round.
+        { "1.-2147483648", "1.0", false },
+        { "4294967296", "1.0.0", true },
+        { "1.0", "1.-99999999999", true },
     };
 
     for (const auto& c : cases)

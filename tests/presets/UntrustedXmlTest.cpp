@@ -160,6 +160,8 @@ TEST_F (UntrustedPresetFiles, hostileFilesAreLeftOutOrLoadSafelyAndQuickly)
         { "-inf", [&] { writeText (presetWithCutoff ("-inf")); }, cutoffAtZero },
         { "an exponent beyond a double", [&] { writeText (presetWithCutoff ("1e999")); }, cutoffAtZero },
         { "an exponent beyond a float", [&] { writeText (presetWithCutoff ("1e39")); }, cutoffAtZero },
+        // JUCE's reader overflowed an int on this one.
+        { "an exponent of eleven digits", [&] { writeText (presetWithCutoff ("1e99999999999")); }, cutoffAtZero },
     };
 
     for (const auto& c : cases)

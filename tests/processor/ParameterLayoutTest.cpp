@@ -92,6 +92,8 @@ TEST_F (Fixture, typedTextReadsBackAsValues)
         { "sweep", "+25", 0.25f }, { "sweep", "-40 %", -0.4f }, { "detune", "20 cents", 0.5f },
         { "lfoRate", "3.5 Hz", 3.5f }, { "attack", "12 ms", 12.0f }, { "gate", "-50 dB", -50.0f },
         { "wave", "0.6", 0.6f }, { "level", "99", 12.0f },
+        // Numbers longer than JUCE reads safely count as no number.
+        { "mix", "1e99999999999", 0.0f }, { "mix", "1234567890123456789", 0.0f },
     };
     for (const auto& c : cases)
     {

@@ -125,6 +125,11 @@ TEST_F (StateBlockTest, hostileBlocksAreRefusedOrRestoredSafelyAndQuickly)
         { "an exponent beyond a double", framed (withCutoffValue (text, "1e999")), defaultCutoff },
         { "an exponent beyond a float", framed (withCutoffValue (text, "-1e39")), defaultCutoff },
         { "the largest float is clamped as before", framed (withCutoffValue (text, "3.4e38")), 8000.0f },
+        // JUCE's reader overflowed an int on these.
+        { "an exponent of eleven digits", framed (withCutoffValue (text, "1e99999999999")), defaultCutoff },
+        { "nineteen digits before the point", framed (withCutoffValue (text, "1234567890123456789")), defaultCutoff },
+        { "a four-digit exponent is still a number", framed (withCutoffValue (text, "1.5e0003")), 1500.0f },
+        { "a long fraction is still a number", framed (withCutoffValue (text, "1234." + std::string (40, '5'))), 1234.5555f },
     };
 
     for (const auto& c : cases)

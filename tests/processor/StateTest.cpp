@@ -167,7 +167,11 @@ TEST_F (StateTest, theStoredProgramIsClampedIntoTheFactoryTable)
         const char* stored;
         int restored;
     };
-    const Case cases[] = { { "3", 3 }, { "27", 27 }, { "99", 27 }, { "-5", 0 }, { "abc", 0 }, { "", 0 }, { nullptr, 0 } };
+    // JUCE's getIntValue overflowed an int on "-2147483648" and wrapped longer numbers round.
+    const Case cases[] = { { "3", 3 },       { "27", 27 },          { "99", 27 },
+                           { "-5", 0 },      { "abc", 0 },          { "", 0 },
+                           { nullptr, 0 },   { "-2147483648", 0 },  { "4294967299", 27 },
+                           { "99999999999999999999", 27 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.stored == nullptr ? "absent" : c.stored);
