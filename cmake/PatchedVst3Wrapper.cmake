@@ -130,6 +130,102 @@ function(marlek_use_patched_vst3_wrapper)
             v = jlimit (0.0, 1.0, v);
 ")
 
+    # A state restore moves the parameters while the wrapper keeps the host from hearing it
+    # (inSetState). A host could still hold older values for the processor: performEdits it
+    # queues for the processor's next block, or reports the wrapper sends with that block. The
+    # echoes of a program the host selected while opening a project arrived that way after the
+    # project's state and replaced every restored value. Once the restore is over, the pending
+    # reports carry the restored values, and when the host may still hold queued edits, every
+    # restored value that differs from the one it last heard is sent to it again.
+    _marlek_replace_once(wrapper "report of the restored values: the component"
+"    void setStateInformation (const void* data, int sizeAsInt)
+    {
+        bool unusedState = false;
+"
+"    void setStateInformation (const void* data, int sizeAsInt)
+    {
+        // Patched by the Marlek build: the host hears the restored values once the restore is over.
+        restoreStateInformation (data, sizeAsInt);
+
+        comPluginInstance->replacePendingReportsWithCurrentValues();
+
+        if (juceVST3EditController != nullptr)
+            juceVST3EditController->resendValuesChangedBehindQueuedEdits();
+    }
+
+    void restoreStateInformation (const void* data, int sizeAsInt)
+    {
+        bool unusedState = false;
+")
+    _marlek_replace_once(wrapper "report of the restored values: the pending reports"
+"    void setParameterValue (Steinberg::int32 paramIndex, float value)
+    {
+        cachedParamValues.set (paramIndex, value);
+    }
+"
+"    void setParameterValue (Steinberg::int32 paramIndex, float value)
+    {
+        cachedParamValues.set (paramIndex, value);
+    }
+
+    // Patched by the Marlek build: a report still waiting for the next block carries the value
+    // the parameter has now; nothing new is reported.
+    void replacePendingReportsWithCurrentValues()
+    {
+        for (int i = 0; i < vstParamIDs.size(); ++i)
+            if (auto* param = getParamForVSTParamID (vstParamIDs.getReference (i)))
+                cachedParamValues.setWithoutNotifying (i, param->getValue());
+    }
+")
+    _marlek_replace_once(wrapper "report of the restored values: the queued edits"
+"        if (MessageManager::getInstance()->isThisTheMessageThread())
+        {
+            // NB: Cubase has problems if performEdit is called without setParamNormalized
+            EditController::setParamNormalized (vstParamId, newValue);
+            performEdit (vstParamId, newValue);
+        }
+"
+"        if (MessageManager::getInstance()->isThisTheMessageThread())
+        {
+            // NB: Cubase has problems if performEdit is called without setParamNormalized
+            EditController::setParamNormalized (vstParamId, newValue);
+            performEdit (vstParamId, newValue);
+            hostMayHoldQueuedEdits = true;
+        }
+")
+    _marlek_replace_once(wrapper "report of the restored values: the controller"
+"    //==============================================================================
+    void audioProcessorParameterChangeGestureBegin (AudioProcessor*, int index) override
+"
+"    // Patched by the Marlek build: after a restore, a value that differs from the one the host
+    // last heard through performEdit is sent to it again, the way every other change reaches it,
+    // so that edits the host still queues for the processor cannot replace the restored values.
+    // Without an edit since the last restore (such as on opening a project) nothing is sent.
+    void resendValuesChangedBehindQueuedEdits()
+    {
+        if (! hostMayHoldQueuedEdits || inSetState || ! MessageManager::getInstance()->isThisTheMessageThread())
+            return;
+
+        for (auto vstParamId : audioProcessor->getParamIDs())
+        {
+            if (vstParamId == audioProcessor->getProgramParamID())
+                continue;
+
+            const auto value = (double) audioProcessor->getParamForVSTParamID (vstParamId)->getValue();
+
+            if (EditController::getParamNormalized (vstParamId) != value)
+                paramChanged (audioProcessor->findCacheIndexForParamID (vstParamId), vstParamId, value);
+        }
+
+        hostMayHoldQueuedEdits = false;
+    }
+
+    bool hostMayHoldQueuedEdits = false;
+
+    //==============================================================================
+    void audioProcessorParameterChangeGestureBegin (AudioProcessor*, int index) override
+")
+
     # Written through a copy so that an unchanged patch leaves the file, and the build, alone.
     set(patched_wrapper "${CMAKE_BINARY_DIR}/juce_patched/juce_VST3_Wrapper.cpp")
     file(WRITE "${patched_wrapper}.new" "${wrapper}")

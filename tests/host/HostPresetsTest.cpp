@@ -1,11 +1,18 @@
 #include "host/HostedPlugin.h"
 
+#include "support/MessagePump.h"
+
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wextra", "-Wunused-parameter", "-Wnon-virtual-dtor")
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
+#include <public.sdk/source/common/memorystream.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 using namespace marlek::test;
 
@@ -25,8 +32,8 @@ juce::String fromString128 (const Steinberg::Vst::String128 text)
     return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
 }
 
-// The wrapper's component answers the unit and program-list queries a DAW makes.
-Steinberg::Vst::IUnitInfo* unitInfoOf (juce::AudioPluginInstance& plugin)
+// The wrapper's processor component, as the host holds it.
+Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin)
 {
     struct Visitor : juce::ExtensionsVisitor
     {
@@ -34,11 +41,18 @@ Steinberg::Vst::IUnitInfo* unitInfoOf (juce::AudioPluginInstance& plugin)
         void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
     } visitor;
     plugin.getExtensions (visitor);
-    if (visitor.component == nullptr)
+    return visitor.component;
+}
+
+// The wrapper's component answers the unit and program-list queries a DAW makes.
+Steinberg::Vst::IUnitInfo* unitInfoOf (juce::AudioPluginInstance& plugin)
+{
+    auto* component = componentOf (plugin);
+    if (component == nullptr)
         return nullptr;
 
     void* unitInfo = nullptr;
-    if (visitor.component->queryInterface (Steinberg::Vst::IUnitInfo::iid, &unitInfo) != Steinberg::kResultOk)
+    if (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, &unitInfo) != Steinberg::kResultOk)
         return nullptr;
     return static_cast<Steinberg::Vst::IUnitInfo*> (unitInfo);
 }
@@ -106,6 +120,84 @@ std::unique_ptr<juce::AudioPluginInstance> createPlayingInstance()
     if (plugin != nullptr)
         plugin->prepareToPlay (44100.0, 512);
     return plugin;
+}
+
+// The host's view of our 25 parameters and the bypass, by name; the wrapper's program parameter
+// is left out, since it only names the program.
+std::vector<std::pair<juce::String, float>> hostValuesByName (juce::AudioPluginInstance& plugin)
+{
+    std::vector<std::pair<juce::String, float>> values;
+    for (auto* p : plugin.getParameters())
+        if (p->getName (1024) != "Program")
+            values.emplace_back (p->getName (1024), p->getValue());
+    return values;
+}
+
+enum class ReopenOrder
+{
+    programThenState,
+    programThenBlockThenState,
+    stateThenProgram,
+};
+
+juce::String describe (ReopenOrder order)
+{
+    switch (order)
+    {
+        case ReopenOrder::programThenState: return "program, then state";
+        case ReopenOrder::programThenBlockThenState: return "program, one block, then state";
+        case ReopenOrder::stateThenProgram: return "state, then program";
+    }
+    return {};
+}
+
+// The component's part of a host state, as a DAW keeps it in its project.
+juce::MemoryBlock componentChunkOf (const juce::MemoryBlock& hostState)
+{
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    const auto* component = hostXml == nullptr ? nullptr : hostXml->getChildByName ("IComponent");
+    juce::MemoryBlock chunk;
+    if (component != nullptr)
+        chunk.fromBase64Encoding (component->getAllSubText().trim());
+    return chunk;
+}
+
+// A DAW such as Ardour keeps the edits it queued for the processor's next block while it restores
+// a state. JUCE's own restore rewrites its queued values from the controller's afterwards, which
+// hides what such a DAW delivers; handing the chunk to the component alone keeps JUCE's queue as
+// that DAW keeps its own.
+bool restoreComponentOnly (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& chunk)
+{
+    auto* component = componentOf (plugin);
+    if (component == nullptr || chunk.isEmpty())
+        return false;
+    auto* stream = new Steinberg::MemoryStream (const_cast<void*> (chunk.getData()), (Steinberg::TSize) chunk.getSize());
+    const auto result = component->setState (stream);
+    stream->release();
+    return result == Steinberg::kResultOk;
+}
+
+// A state saved after the host selected a program and the player then turned Drive and Cutoff.
+struct SavedAfterProgram
+{
+    juce::MemoryBlock hostState;
+    std::unique_ptr<juce::XmlElement> pluginState;
+};
+
+SavedAfterProgram saveAfterProgramAndTweak (int program)
+{
+    SavedAfterProgram saved;
+    auto plugin = createPlayingInstance();
+    if (plugin == nullptr)
+        return saved;
+    plugin->setCurrentProgram (program);
+    processOneBlock (*plugin);
+    findHostedParameter (*plugin, "Drive")->setValueNotifyingHost (0.68f);
+    findHostedParameter (*plugin, "Cutoff")->setValueNotifyingHost (0.85f);
+    processOneBlock (*plugin);
+    plugin->getStateInformation (saved.hostState);
+    saved.pluginState = pluginStateXml (*plugin);
+    return saved;
 }
 } // namespace
 
@@ -237,4 +329,119 @@ TEST (HostedPresets, aPickedPresetNameTravelsWithTheStateApartFromTheProgram)
     EXPECT_EQ (restored->getStringAttribute ("program"), "5");
     EXPECT_EQ (restored->getStringAttribute ("presetName"), "Filter House");
     EXPECT_NEAR (storedValue (*restored, "level"), 0.7, 1.0e-4) << "the block's values, not the named preset's";
+}
+
+
+// Before, a host that selected its remembered program just before handing the state over got the
+// program's values back with the next block: they replaced every saved value.
+TEST (HostedPresets, aReopenedProjectPlaysItsSavedValuesWhateverProgramTheHostSelectsAroundTheRestore)
+{
+    constexpr int berlinRumble = 16;
+    const struct
+    {
+        ReopenOrder order;
+        const char* stripPick; // a preset the player picked on the pedal after the host's program
+    } cases[] = {
+        { ReopenOrder::programThenState, nullptr },
+        { ReopenOrder::programThenState, "Filter House" },
+        { ReopenOrder::programThenBlockThenState, nullptr },
+        { ReopenOrder::stateThenProgram, nullptr },
+        { ReopenOrder::stateThenProgram, "Filter House" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (describe (c.order) + (c.stripPick == nullptr ? "" : ", picked on the strip"));
+
+        auto [saved, savedXml] = saveAfterProgramAndTweak (berlinRumble);
+        ASSERT_NE (savedXml, nullptr);
+        ASSERT_EQ (savedXml->getStringAttribute ("program"), juce::String (berlinRumble));
+        ASSERT_NEAR (storedValue (*savedXml, "drive"), 0.68, 1.0e-4);
+        if (c.stripPick != nullptr)
+        {
+            savedXml->setAttribute ("presetName", c.stripPick);
+            saved = withPluginState (saved, *savedXml);
+            ASSERT_FALSE (saved.isEmpty());
+        }
+
+        // What the host shows for the saved state when no program is selected around the restore.
+        auto plain = createPlayingInstance();
+        ASSERT_NE (plain, nullptr);
+        plain->setStateInformation (saved.getData(), (int) saved.getSize());
+        const auto savedValues = hostValuesByName (*plain);
+
+        auto reopened = createPlayingInstance();
+        ASSERT_NE (reopened, nullptr);
+        if (c.order != ReopenOrder::stateThenProgram)
+            reopened->setCurrentProgram (berlinRumble);
+        if (c.order == ReopenOrder::programThenBlockThenState)
+            processOneBlock (*reopened);
+        reopened->setStateInformation (saved.getData(), (int) saved.getSize());
+        if (c.order == ReopenOrder::stateThenProgram)
+            reopened->setCurrentProgram (berlinRumble);
+        for (int block = 0; block < 4; ++block)
+            processOneBlock (*reopened);
+
+        EXPECT_EQ (findHostedParameter (*reopened, "Drive")->getCurrentValueAsText(), "68 %");
+        const auto shown = hostValuesByName (*reopened);
+        ASSERT_EQ (shown.size(), savedValues.size());
+        for (size_t i = 0; i < shown.size(); ++i)
+        {
+            EXPECT_EQ (shown[i].first, savedValues[i].first);
+            EXPECT_EQ (shown[i].second, savedValues[i].second) << shown[i].first;
+        }
+
+        const auto resaved = pluginStateXml (*reopened);
+        ASSERT_NE (resaved, nullptr);
+        EXPECT_EQ (reopened->getCurrentProgram(), berlinRumble);
+        EXPECT_EQ (resaved->getStringAttribute ("program"), juce::String (berlinRumble));
+        EXPECT_EQ (resaved->getStringAttribute ("presetName"), savedXml->getStringAttribute ("presetName"));
+        for (const auto* param : savedXml->getChildWithTagNameIterator ("PARAM"))
+        {
+            const auto id = param->getStringAttribute ("id");
+            EXPECT_EQ (storedValue (*resaved, id.toRawUTF8()), param->getDoubleAttribute ("value")) << id;
+        }
+    }
+}
+
+
+// Once the host shows the pedal, its thread is the plug-in's message thread (on Linux; on Windows
+// it always is), and every value a program loads reaches the host as a performEdit at once.
+// Before, the program's performEdits stayed queued across the restore and replaced its values.
+TEST (HostedPresets, withThePedalShownEditsQueuedForAProgramBeforeARestoreDoNotReplaceTheRestoredValues)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs a display; runs on the private display of hosted_view_xvfb";
+
+    constexpr int berlinRumble = 16;
+    const auto [saved, savedXml] = saveAfterProgramAndTweak (berlinRumble);
+    ASSERT_NE (savedXml, nullptr);
+
+    auto reopened = createPlayingInstance();
+    ASSERT_NE (reopened, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> view (reopened->createEditorIfNeeded());
+    ASSERT_NE (view, nullptr);
+    view->addToDesktop (0);
+    view->setVisible (true);
+    pumpMessagesFor (200);
+
+    auto* drive = findHostedParameter (*reopened, "Drive");
+    reopened->setCurrentProgram (berlinRumble);
+    ASSERT_FLOAT_EQ (drive->getValue(), 0.4f) << "the host heard the program's values at once";
+
+    ASSERT_TRUE (restoreComponentOnly (*reopened, componentChunkOf (saved)));
+    for (int block = 0; block < 4; ++block)
+        processOneBlock (*reopened);
+
+    EXPECT_FLOAT_EQ (drive->getValue(), 0.68f);
+    EXPECT_FLOAT_EQ (findHostedParameter (*reopened, "Cutoff")->getValue(), 0.85f);
+    const auto resaved = pluginStateXml (*reopened);
+    ASSERT_NE (resaved, nullptr);
+    for (const auto* param : savedXml->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = param->getStringAttribute ("id");
+        EXPECT_EQ (storedValue (*resaved, id.toRawUTF8()), param->getDoubleAttribute ("value")) << id;
+    }
+
+    view.reset();
 }
