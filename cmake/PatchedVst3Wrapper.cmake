@@ -130,6 +130,21 @@ function(marlek_use_patched_vst3_wrapper)
             v = jlimit (0.0, 1.0, v);
 ")
 
+    _marlek_replace_once(wrapper "non-finite values in the program parameter's setNormalized"
+"        bool setNormalized (Vst::ParamValue v) override
+        {
+            const auto programValue = getProgramValueFromNormalised (v);
+"
+"        bool setNormalized (Vst::ParamValue v) override
+        {
+            // Patched by the Marlek build: a program that is no number selects nothing (converting
+            // it to a program index would be undefined).
+            if (! std::isfinite (v))
+                return false;
+
+            const auto programValue = getProgramValueFromNormalised (v);
+")
+
     # A state restore moves the parameters while the wrapper keeps the host from hearing it
     # (inSetState). A host could still hold older values for the processor: performEdits it
     # queues for the processor's next block, or reports the wrapper sends with that block. The

@@ -204,11 +204,10 @@ TEST (HostedNonFiniteValue, leavesTheValueTheHostReadsBackFromTheControllerAsItW
         Steinberg::Vst::ParameterInfo info {};
         ASSERT_EQ (plugin.controller->getParameterInfo (i, info), Steinberg::kResultOk);
         const auto title = juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.title)));
-        if ((info.flags & Steinberg::Vst::ParameterInfo::kIsProgramChange) != 0)
-            continue; // a program change loads a factory preset, whatever its value
-
-        // Away from the default and from where NaN used to put a choice.
-        const Steinberg::Vst::ParamValue value = 0.7;
+        // Away from the default and from where NaN used to put a choice; for the program list,
+        // program 5 (a program that is no number used to become an undefined index).
+        const auto isProgramList = (info.flags & Steinberg::Vst::ParameterInfo::kIsProgramChange) != 0;
+        const Steinberg::Vst::ParamValue value = isProgramList ? 5.0 / info.stepCount : 0.7;
         plugin.controller->setParamNormalized (info.id, value);
         const auto before = plugin.controller->getParamNormalized (info.id);
         for (const auto bad : badValues)
