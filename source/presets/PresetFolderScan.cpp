@@ -29,6 +29,11 @@ bool isPresetFileName (const juce::String& fileName)
     return fileName.matchesWildcard ("*" + presetFileExtension, ! juce::File::areFileNamesCaseSensitive());
 }
 
+bool isFileLinkInside (const juce::File& file, const juce::File& realFolder)
+{
+    return ! file.isSymbolicLink() || resolvedFile (file).isAChildOf (realFolder);
+}
+
 void addPresetFilesBelow (const juce::File& directory, const juce::File& realFolder, juce::Array<juce::File>& found)
 {
     for (const auto& item : juce::RangedDirectoryIterator (directory, false, "*", juce::File::findFilesAndDirectories,
@@ -40,8 +45,7 @@ void addPresetFilesBelow (const juce::File& directory, const juce::File& realFol
             if (! file.isSymbolicLink())
                 addPresetFilesBelow (file, realFolder, found);
         }
-        else if (isPresetFileName (file.getFileName())
-                 && (! file.isSymbolicLink() || resolvedFile (file).isAChildOf (realFolder)))
+        else if (isPresetFileName (file.getFileName()) && isFileLinkInside (file, realFolder))
         {
             found.add (file);
         }
@@ -59,5 +63,18 @@ juce::Array<juce::File> findPresetFilesInside (const juce::File& folder)
     if (realFolder != juce::File())
         addPresetFilesBelow (folder, realFolder, found);
     return found;
+}
+
+bool isFoundInside (const juce::File& file, const juce::File& folder)
+{
+    if (! file.isAChildOf (folder) || ! folder.isDirectory())
+        return false;
+
+    for (auto directory = file.getParentDirectory(); directory != folder; directory = directory.getParentDirectory())
+        if (directory.isSymbolicLink())
+            return false;
+
+    const auto realFolder = resolvedFile (folder);
+    return realFolder != juce::File() && isFileLinkInside (file, realFolder);
 }
 } // namespace marlek

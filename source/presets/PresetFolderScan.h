@@ -11,4 +11,8 @@ namespace marlek
 // a link to "/" or back up the tree costs nothing), and a link to a file is listed only when it
 // resolves to a file inside the folder. The folder itself may be a link.
 juce::Array<juce::File> findPresetFilesInside (const juce::File& folder);
+
+// True when findPresetFilesInside would list this file (given a preset file name): it lies below
+// the folder with no link to a folder on the way, and is no link that leads out of the folder.
+bool isFoundInside (const juce::File& file, const juce::File& folder);
 } // namespace marlek

@@ -83,7 +83,7 @@ void PresetLibrary::listSavedPreset (const juce::File& file, const juce::String&
 {
     // The same list a rescan followed by selectByName would give, for a folder in which only this
     // file changed, without reading all the others again.
-    auto saved = readUserEntry (file);
+    auto saved = marlek::isFoundInside (file, getPresetsFolder()) ? readUserEntry (file) : std::nullopt;
 
     const juce::ScopedLock guard (entriesLock);
     const auto rememberedName = juce::isPositiveAndBelow (currentIndex, (int) entries.size())

@@ -138,6 +138,22 @@ TEST_F (PresetSaveTest, aSaveListsItsFileAsAFullRescanWould)
     }
 }
 
+// The scan follows no link out of the preset folder, so a save through one is not listed either.
+TEST_F (PresetSaveTest, aSaveThroughAUserFolderThatLinksOutOfThePresetFolderIsNotListed)
+{
+    const auto outside = scratchFolder().getChildFile ("Elsewhere");
+    ASSERT_TRUE (outside.createDirectory());
+    ASSERT_TRUE (presetsFolder().createDirectory());
+    ASSERT_TRUE (outside.createSymbolicLink (userFolder(), false));
+    MarlekAudioProcessor processor;
+
+    EXPECT_EQ (processor.presetLibrary.savePreset ("Through"), "");
+    EXPECT_TRUE (outside.getChildFile ("Through.marlekpreset").existsAsFile());
+    EXPECT_EQ (processor.presetLibrary.getNumEntries(), 28);
+    processor.presetLibrary.rescan();
+    EXPECT_EQ (processor.presetLibrary.getNumEntries(), 28);
+}
+
 TEST_F (PresetSaveTest, theFileIsCrlfXmlWithHeaderBlankLineAndEveryParameter)
 {
     MarlekAudioProcessor processor;
