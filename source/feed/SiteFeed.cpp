@@ -3,6 +3,7 @@
 #include "feed/FeedDownload.h"
 #include "feed/FeedFormat.h"
 #include "feed/SiteSettings.h"
+#include "presets/RegularFile.h"
 
 namespace marlek
 {
@@ -12,6 +13,10 @@ constexpr int connectionTimeoutMs = 10000;
 
 // Generous for a news item and a version number; anything larger is not a feed.
 constexpr int maxFeedBytes = 256 * 1024;
+
+// The most this service ever caches: a download of at most maxFeedBytes, in which a line end
+// may become two bytes and a byte read as Windows-1252 up to three of UTF-8.
+constexpr size_t maxCacheBytes = 3 * (size_t) maxFeedBytes;
 
 // Long enough for a download that is not cancelled in time to end by its own time-out.
 constexpr int shutdownWaitMs = 12000;
@@ -113,10 +118,12 @@ SiteFeed::SiteFeed() : SiteFeed (siteBaseUrl, cacheFile()) {}
 SiteFeed::SiteFeed (const juce::String& baseUrl, const juce::File& cache)
     : feed (defaultFeed())
 {
-    // No listener can be registered yet, so showing the cache announces nothing.
-    if (cache.existsAsFile())
+    // No listener can be registered yet, so showing the cache announces nothing. Anything but a
+    // regular file of a feed's size counts as no cache: a named pipe would block the host's
+    // message thread for ever, a link to a device would never end.
+    if (const auto cached = readRegularFile (cache, maxCacheBytes))
     {
-        applyFeedText (cache.loadFileAsString());
+        applyFeedText (juce::String::createStringFromData (cached->getData(), (int) cached->getSize()));
 
         const auto nowMs = juce::Time::getCurrentTime().toMilliseconds();
 

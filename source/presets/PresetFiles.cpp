@@ -95,8 +95,8 @@ juce::String PresetLibrary::savePreset (const juce::String& name)
     if (marlek::parseUntrustedXml (text) == nullptr || ! marlek::writePresetText (*target, text))
         return "Could not write " + target->getFullPathName();
 
-    rescan();
-    selectByName (displayName);
+    // Only this file changed, so reading the whole folder again would be wasted on a large one.
+    listSavedPreset (*target, displayName);
     notifyChange();
     return {};
 }

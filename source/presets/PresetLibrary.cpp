@@ -2,6 +2,7 @@
 
 #include "presets/FactoryPresets.h"
 #include "presets/PresetFiles.h"
+#include "presets/PresetFolderScan.h"
 #include "presets/PresetValues.h"
 #include "presets/UntrustedXml.h"
 
@@ -18,29 +19,31 @@ std::vector<PresetEntry> listFactoryEntries()
     return list;
 }
 
+// The entry a scan lists for this file, or nothing when the file is not a readable preset.
+std::optional<PresetEntry> readUserEntry (const juce::File& file)
+{
+    const auto root = marlek::parseUntrustedXml (file);
+    if (root == nullptr || ! root->hasTagName (marlek::presetRootTag))
+        return std::nullopt;
+
+    PresetEntry entry;
+    entry.name = root->hasAttribute ("name") ? root->getStringAttribute ("name") : file.getFileNameWithoutExtension();
+    entry.category = file.getParentDirectory().getFileName();
+    entry.factoryIndex = -1;
+    entry.file = file;
+    return entry;
+}
+
 void appendUserEntries (std::vector<PresetEntry>& list)
 {
-    const auto folder = PresetLibrary::getPresetsFolder();
-    if (! folder.isDirectory())
-        return;
+    for (const auto& file : marlek::findPresetFilesInside (PresetLibrary::getPresetsFolder()))
+        if (auto entry = readUserEntry (file))
+            list.push_back (std::move (*entry));
+}
 
-    // noCycles: a symlink loop inside the folder must not make the scan run forever.
-    const auto files = folder.findChildFiles (juce::File::findFiles, true, "*" + marlek::presetFileExtension,
-                                              juce::File::FollowSymlinks::noCycles);
-    for (const auto& file : files)
-    {
-        const auto root = marlek::parseUntrustedXml (file);
-        if (root == nullptr || ! root->hasTagName (marlek::presetRootTag))
-            continue;
-
-        PresetEntry entry;
-        entry.name = root->hasAttribute ("name") ? root->getStringAttribute ("name")
-                                                 : file.getFileNameWithoutExtension();
-        entry.category = file.getParentDirectory().getFileName();
-        entry.factoryIndex = -1;
-        entry.file = file;
-        list.push_back (std::move (entry));
-    }
+bool sortsBefore (const PresetEntry& a, const PresetEntry& b)
+{
+    return marlek::presetOrderLess (a, b);
 }
 
 int lastIndexNamed (const std::vector<PresetEntry>& list, const juce::String& name, int fallback)
@@ -66,8 +69,7 @@ void PresetLibrary::rescan()
     appendUserEntries (fresh);
 
     // Factory entries come first, so a user preset named like a factory one sorts after it.
-    std::stable_sort (fresh.begin(), fresh.end(),
-                      [] (const PresetEntry& a, const PresetEntry& b) { return marlek::presetOrderLess (a, b); });
+    std::stable_sort (fresh.begin(), fresh.end(), sortsBefore);
 
     const juce::ScopedLock guard (entriesLock);
     const auto rememberedName = juce::isPositiveAndBelow (currentIndex, (int) entries.size())
@@ -75,6 +77,29 @@ void PresetLibrary::rescan()
                                     : juce::String();
     entries = std::move (fresh);
     currentIndex = lastIndexNamed (entries, rememberedName, 0);
+}
+
+void PresetLibrary::listSavedPreset (const juce::File& file, const juce::String& name)
+{
+    // The same list a rescan followed by selectByName would give, for a folder in which only this
+    // file changed, without reading all the others again.
+    auto saved = marlek::isFoundInside (file, getPresetsFolder()) ? readUserEntry (file) : std::nullopt;
+
+    const juce::ScopedLock guard (entriesLock);
+    const auto rememberedName = juce::isPositiveAndBelow (currentIndex, (int) entries.size())
+                                    ? entries[(size_t) currentIndex].name
+                                    : juce::String();
+
+    entries.erase (std::remove_if (entries.begin(), entries.end(),
+                                   [&file] (const PresetEntry& e) { return e.factoryIndex < 0 && e.file == file; }),
+                   entries.end());
+
+    // After every entry that sorts equal, as the stable sort of a rescan puts a newly found file.
+    if (saved.has_value())
+        entries.insert (std::upper_bound (entries.begin(), entries.end(), *saved, sortsBefore), std::move (*saved));
+
+    currentIndex = lastIndexNamed (entries, rememberedName, 0);
+    currentIndex = lastIndexNamed (entries, name, currentIndex);
 }
 
 void PresetLibrary::loadPreset (int index)

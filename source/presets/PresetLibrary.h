@@ -58,7 +58,9 @@ public:
     // Sets the parameters from a preset file; a missing or broken file changes nothing.
     void applyPresetFile (const juce::File& presetFile);
 
-    // Writes the current sound as a user preset; returns an error text, empty on success.
+    // Writes the current sound as a user preset and lists it as current; returns an error text,
+    // empty on success. The rest of the folder is not read again: other changes on disk show at
+    // the next rescan.
     juce::String savePreset (const juce::String& name);
 
     // Installs the presets of a zip archive into the preset folder; returns an error text,
@@ -69,6 +71,10 @@ public:
 
 private:
     void notifyChange() const;
+
+    // Lists the file that a save has just written, replacing the entry it had, and makes the last
+    // entry named `name` current.
+    void listSavedPreset (const juce::File& file, const juce::String& name);
 
     juce::AudioProcessorValueTreeState* valueTreeState;
 

@@ -1,11 +1,14 @@
 #include "LoopbackHttpServer.h"
 
 #include "feed/SiteFeed.h"
+#include "support/Deadline.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -296,6 +299,72 @@ TEST (SiteFeed, theCacheFileDecidesByItsAgeAloneAndAFailedCacheWriteStillShowsTh
             EXPECT_EQ (server.getConnectionCount(), 0);
             EXPECT_TRUE (feed.getFeed().newsText.isEmpty());
         }
+    }
+}
+
+// A named pipe at the cache path blocked the constructor (the host's message thread) for ever,
+// a link to a device was read without end, and a cache of any size was read whole.
+TEST (SiteFeed, aCacheThatIsNotARegularFileOfAFeedsSizeCountsAsNoCache)
+{
+    const auto cacheOfSize = [] (int bytes)
+    {
+        const juce::String head = R"({"news": {"text": "Cached news"}, "pad": ")";
+        return head + juce::String::repeatedString (" ", bytes - head.length() - 2) + "\"}";
+    };
+    const auto link = [] (const char* target)
+    {
+        return [target] (const juce::File& cache) { ASSERT_TRUE (juce::File::createSymbolicLink (cache, target, false)); };
+    };
+
+    struct Case
+    {
+        const char* description;
+        std::function<void (const juce::File&)> make;
+        bool shown;
+    };
+
+    const Case cases[] = {
+        { "a named pipe", [] (const juce::File& cache) { ASSERT_EQ (mkfifo (cache.getFullPathName().toRawUTF8(), 0600), 0); },
+          false },
+        { "a link to /dev/zero", link ("/dev/zero"), false },
+        { "a link to /dev/urandom", link ("/dev/urandom"), false },
+        { "a sparse file of 1 GiB that starts with a feed",
+          [] (const juce::File& cache) {
+              writeCache (cache, cachedFeed, juce::RelativeTime::minutes (1));
+              ASSERT_EQ (truncate (cache.getFullPathName().toRawUTF8(), 1 << 30), 0);
+          },
+          false },
+        { "a feed of 768 KiB", [&] (const juce::File& cache) { writeCache (cache, cacheOfSize (768 * 1024), juce::RelativeTime::minutes (1)); },
+          true },
+        { "a feed one byte larger", [&] (const juce::File& cache) { writeCache (cache, cacheOfSize (768 * 1024 + 1), juce::RelativeTime::minutes (1)); },
+          false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        LoopbackHttpServer server;
+        server.setAnswer (200, servedFeed);
+        const auto cache = freshCacheFile();
+        ASSERT_TRUE (cache.getParentDirectory().createDirectory());
+        c.make (cache);
+
+        auto feed = marlek::test::finishesInTime (c.description, [&] { return std::make_unique<SiteFeed> (server.getBaseUrl(), cache); });
+
+        if (c.shown)
+        {
+            EXPECT_EQ (feed->getFeed().newsText, "Cached news");
+            pumpMessagesFor (quietPeriodMs);
+            EXPECT_EQ (server.getConnectionCount(), 0);
+            continue;
+        }
+
+        EXPECT_TRUE (feed->getFeed().newsText.isEmpty());
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return feed->getFeed().newsText == "Fresh news"; }, answerTimeoutMs));
+
+        // The download put a regular file in its place (and wrote nothing through the link).
+        EXPECT_FALSE (cache.isSymbolicLink());
+        EXPECT_EQ (cache.getSize(), (juce::int64) servedFeed.replace ("\n", "\r\n").getNumBytesAsUTF8());
     }
 }
 

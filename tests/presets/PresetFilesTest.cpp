@@ -95,6 +95,65 @@ TEST_F (PresetSaveTest, savingTwiceUnderOneNameOverwritesTheFile)
     EXPECT_NEAR (plainValue (processor, "cutoff"), 5000.0f, 0.01f);
 }
 
+// A save lists its file in place instead of reading the whole folder again; the list and the
+// current preset come out as a full rescan would make them.
+TEST_F (PresetSaveTest, aSaveListsItsFileAsAFullRescanWould)
+{
+    writeUserPreset ("User/Middle.marlekpreset", presetText ("MarlekPreset", { { "name", "Middle" } }));
+    writeUserPreset ("User/Other.marlekpreset", presetText ("MarlekPreset", { { "name", "Init" } }));
+    MarlekAudioProcessor processor;
+    auto& library = processor.presetLibrary;
+
+    struct Step
+    {
+        const char* typed;
+        const char* current;
+    };
+    const Step steps[] = {
+        { "Zed", "Zed" },
+        { "Aardvark", "Aardvark" },
+        { "ab:c", "ab:c" },
+        { "a:bc", "a:bc" },     // the same file as "ab:c", now under another name
+        { "Middle", "Middle" },
+        { "Init", "Init" },     // after the factory Init and the user file named Init
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.typed);
+        ASSERT_EQ (library.savePreset (step.typed), "");
+        const auto afterSave = library.getEntries();
+        const auto currentAfterSave = library.getCurrentIndex();
+        EXPECT_EQ (library.getCurrentName(), step.current);
+
+        library.rescan();
+        library.selectByName (step.current);
+        const auto rescanned = library.getEntries();
+        ASSERT_EQ (afterSave.size(), rescanned.size());
+        for (size_t i = 0; i < afterSave.size(); ++i)
+        {
+            EXPECT_EQ (afterSave[i].name, rescanned[i].name) << i;
+            EXPECT_EQ (afterSave[i].category, rescanned[i].category) << i;
+        }
+        EXPECT_EQ (currentAfterSave, library.getCurrentIndex());
+    }
+}
+
+// The scan follows no link out of the preset folder, so a save through one is not listed either.
+TEST_F (PresetSaveTest, aSaveThroughAUserFolderThatLinksOutOfThePresetFolderIsNotListed)
+{
+    const auto outside = scratchFolder().getChildFile ("Elsewhere");
+    ASSERT_TRUE (outside.createDirectory());
+    ASSERT_TRUE (presetsFolder().createDirectory());
+    ASSERT_TRUE (outside.createSymbolicLink (userFolder(), false));
+    MarlekAudioProcessor processor;
+
+    EXPECT_EQ (processor.presetLibrary.savePreset ("Through"), "");
+    EXPECT_TRUE (outside.getChildFile ("Through.marlekpreset").existsAsFile());
+    EXPECT_EQ (processor.presetLibrary.getNumEntries(), 28);
+    processor.presetLibrary.rescan();
+    EXPECT_EQ (processor.presetLibrary.getNumEntries(), 28);
+}
+
 TEST_F (PresetSaveTest, theFileIsCrlfXmlWithHeaderBlankLineAndEveryParameter)
 {
     MarlekAudioProcessor processor;

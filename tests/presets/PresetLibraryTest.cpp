@@ -1,5 +1,6 @@
 #include "presets/FactoryPresets.h"
 #include "presets/PresetTestSupport.h"
+#include "support/Deadline.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,50 @@ TEST_F (PresetLibraryTest, deletingTheCurrentFileMakesEntryZeroCurrentAfterAResc
     library.rescan();
     EXPECT_EQ (library.getCurrentIndex(), 0);
     EXPECT_EQ (library.getNumEntries(), (int) factoryPresets().size());
+}
+
+// A link to "/" inside the preset folder kept the scan (and so the processor's constructor)
+// busy for more than a minute, and links to files and folders elsewhere were read.
+TEST_F (PresetLibraryTest, theScanFollowsNoLinkOutOfThePresetFolder)
+{
+    MarlekAudioProcessor processor;
+    auto& library = processor.presetLibrary;
+
+    const auto outside = scratchFolder().getChildFile ("Outside");
+    const auto far = writeFile (outside.getChildFile ("Far.marlekpreset"), presetText ("MarlekPreset", { { "name", "Far" } }));
+    writeUserPreset ("User/Real.marlekpreset", presetText ("MarlekPreset", { { "name", "Real" } }));
+
+    const auto links = presetsFolder().getChildFile ("Links");
+    ASSERT_TRUE (links.createDirectory());
+    auto link = [&links] (const char* name, const juce::String& target)
+    {
+        ASSERT_TRUE (juce::File::createSymbolicLink (links.getChildFile (name), target, false)) << name;
+    };
+    link ("root", "/");
+    link ("outside", outside.getFullPathName());
+    link ("up", "..");
+    link ("Far.marlekpreset", far.getFullPathName());
+    link ("Zero.marlekpreset", "/dev/zero");
+    link ("Alias.marlekpreset", "../User/Real.marlekpreset");   // stays inside: listed
+    link ("Dangling.marlekpreset", "Missing.marlekpreset");
+
+    finishesInTime ("rescan with links out of the folder", [&] { library.rescan(); });
+
+    std::vector<std::pair<juce::String, juce::String>> userEntries;
+    for (const auto& entry : library.getEntries())
+        if (entry.factoryIndex < 0)
+            userEntries.emplace_back (entry.category, entry.name);
+    const decltype (userEntries) expected { { "Links", "Real" }, { "User", "Real" } };
+    EXPECT_EQ (userEntries, expected);
+
+    // The preset folder itself may be a link, wherever it leads.
+    wipe();
+    const auto moved = scratchFolder().getChildFile ("Moved");
+    writeFile (moved.getChildFile ("User/Moved.marlekpreset"), presetText ("MarlekPreset", { { "name", "Moved" } }));
+    ASSERT_TRUE (presetsFolder().getParentDirectory().createDirectory());
+    ASSERT_TRUE (moved.createSymbolicLink (presetsFolder(), false));
+    library.rescan();
+    EXPECT_GE (indexNamed (library, "Moved", "User"), 0);
 }
 
 TEST_F (PresetLibraryTest, aUserFileSetsListedValuesAndDefaultsTheRestButNeverOn)

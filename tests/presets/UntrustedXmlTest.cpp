@@ -115,7 +115,8 @@ TEST_F (UntrustedPresetFiles, hostileFilesAreLeftOutOrLoadSafelyAndQuickly)
         at.getParentDirectory().createDirectory();
         ASSERT_EQ (mkfifo (at.getFullPathName().toRawUTF8(), 0600), 0);
     };
-    const auto elsewhere = scratchFolder().getChildFile ("target.marlekpreset");
+    // Inside the preset folder, where the scan follows a link to a file, but not itself listed.
+    const auto elsewhere = presetsFolder().getChildFile ("Library/target.xml");
 
     struct Case
     {

@@ -22,8 +22,13 @@ bool isOpenableWebLink (const juce::String& url)
     if (! (url.startsWithIgnoreCase ("https://") || url.startsWithIgnoreCase ("http://")))
         return false;
 
+    // The authority (host, port, user) ends where the path, query or fragment starts. Browsers
+    // read a backslash in it as a slash, other readers as part of the host, so the two would
+    // disagree on where the link leads.
     const auto rest = url.fromFirstOccurrenceOf ("://", false, false);
-    if (rest.isEmpty() || rest.startsWithChar ('/'))
+    const auto authorityEnd = rest.indexOfAnyOf ("/?#");
+    const auto authority = authorityEnd < 0 ? rest : rest.substring (0, authorityEnd);
+    if (authority.isEmpty() || authority.containsChar ('\\'))
         return false;
 
     // Text from the feed's JSON escapes may hold UTF-16 surrogates as code points of their
