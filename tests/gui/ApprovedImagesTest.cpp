@@ -46,13 +46,6 @@ juce::MouseEvent dragEvent (juce::Component& component, juce::Point<float> from,
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
                              now, from, now, 1, false);
 }
-
-// A window without a window system has no mouse cursor to set: JUCE would ask
-// the X server to show one whenever the pointer enters a component.
-struct NoCursorLookAndFeel : juce::LookAndFeel_V4
-{
-    juce::MouseCursor getMouseCursorFor (juce::Component&) override { return juce::MouseCursor::NormalCursor; }
-};
 } // namespace
 
 // The face as the pedal view paints it: rendered at the display's density and
@@ -142,7 +135,7 @@ TEST (ApprovedImages, editorStates)
           } },
     };
 
-    NoCursorLookAndFeel noCursor;
+    marlek::test::NoCursorLookAndFeel noCursor;
     juce::LookAndFeel::setDefaultLookAndFeel (&noCursor);
     for (const auto& c : cases)
     {
