@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The GUI tests that need real desktop windows (the preset strip's save dialog)
-# skip without a display; this runs them on a private X server with a window
+# The GUI tests that need real desktop windows (the preset strip's save dialog,
+# its menu and its import chooser) skip without a display; this runs them on a private X server with a window
 # manager, as on a user's desktop. Keys are typed through the X server with
 # xdotool, which those tests do only where MARLEK_PRIVATE_DISPLAY says the
 # display is a private one.
@@ -35,7 +35,7 @@ for _ in $(seq 1 200); do
 done
 [[ -e "$scratch/wm-ready" ]] || { echo "the window manager did not start"; cat "$scratch/openbox.log"; exit 1; }
 
-MARLEK_PRIVATE_DISPLAY=1 timeout 120 "$gui_tests" --gtest_filter='PresetBarSaveDialog.*' 2>&1 | tee "$scratch/run.log"
+MARLEK_PRIVATE_DISPLAY=1 timeout 120 "$gui_tests" --gtest_filter='PresetBarSaveDialog.*:PresetBarOnTheDesktop.*' 2>&1 | tee "$scratch/run.log"
 if grep -q '\[  SKIPPED \]' "$scratch/run.log" || ! grep -q '\[       OK \]' "$scratch/run.log"; then
-    echo "the dialog test did not run although a display was there"; exit 1
+    echo "a desktop test did not run although a display was there"; exit 1
 fi
