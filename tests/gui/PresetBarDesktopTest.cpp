@@ -126,10 +126,10 @@ TEST (PresetBarOnTheDesktop, theMenuOpensAgainstTheStrip)
     const auto menuArea = marlek::test::windowOnScreen (*menu);
     ASSERT_NE (menu, nullptr) << "the menu closed by itself";
     ASSERT_TRUE (stripArea.has_value() && menuArea.has_value());
-    EXPECT_EQ (*stripArea, strip.bar.getScreenBounds()) << "where JUCE thinks the strip is";
+    EXPECT_EQ (stripArea->toString(), strip.bar.getScreenBounds().toString()) << "where JUCE thinks the strip is";
     // Below the strip, from its left edge: there is room under it on this screen.
-    EXPECT_EQ (menuArea->getTopLeft(), stripArea->getBottomLeft()) << "menu at " << menuArea->toString().toStdString();
-    EXPECT_EQ (menu->getScreenBounds(), *menuArea) << "where JUCE thinks its window is";
+    EXPECT_EQ (menuArea->getTopLeft().toString(), stripArea->getBottomLeft().toString());
+    EXPECT_EQ (menu->getScreenBounds().toString(), menuArea->toString()) << "where JUCE thinks its window is";
 }
 
 // A chooser that hid zip files or took only folders would make importing a
@@ -175,7 +175,7 @@ TEST (PresetBarOnTheDesktop, theImportChooserTakesAZipPackTypedByItsPath)
         EXPECT_EQ (dialog->getName(), title);
         auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
         ASSERT_NE (browser, nullptr);
-        EXPECT_EQ (browser->getRoot(), downloads);
+        EXPECT_EQ (browser->getRoot().getFullPathName(), downloads.getFullPathName());
         EXPECT_FALSE (browser->isSaveMode());
         EXPECT_TRUE (browser->isFileSuitable (pack)) << "zip files are listed";
         EXPECT_FALSE (browser->isFileSuitable (loosePreset));

@@ -10,7 +10,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 
 namespace marlek::test
@@ -27,15 +26,12 @@ inline std::optional<juce::String> xdotool (const juce::StringArray& arguments)
     juce::StringArray command { "xdotool" };
     command.addArray (arguments);
     juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (! process.start (command, juce::ChildProcess::wantStdOut))
         return std::nullopt;
     pumpMessagesUntil ([&] { return ! process.isRunning(); }, eventuallyMs);
     const auto output = process.readAllProcessOutput();
     if (! process.waitForProcessToFinish (0) || process.getExitCode() != 0)
-    {
-        std::cerr << "xdotool " << arguments.joinIntoString (" ") << ": " << output << "\n";
         return std::nullopt;
-    }
     return output;
 }
 
