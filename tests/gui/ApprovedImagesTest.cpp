@@ -51,7 +51,11 @@ juce::MouseEvent dragEvent (juce::Component& component, juce::Point<float> from,
 // The face as the pedal view paints it: rendered at the display's density and
 // drawn one image pixel to one display pixel. At density 2 the top-left
 // quarter (badge, title, a screw, the enclosure's corner, edge and shadow, the
-// first knob rows) stands for the whole, which keeps the file small.
+// first knob rows) stands for the whole, which keeps the file small. At 1.25,
+// common on laptops, the face is rendered 1125 x 1032 (826 x 1.25 rounds to
+// the even 1032) and stretched half a pixel to the view's height; the
+// bottom-right quarter (last knob rows, a screw, the bottom edge, where that
+// stretch is largest) stands for the whole.
 TEST (ApprovedImages, face)
 {
     marlek::test::QuietFeed quietFeed;
@@ -63,7 +67,11 @@ TEST (ApprovedImages, face)
         const char* name;
         float density;
         juce::Rectangle<int> area;
-    } cases[] { { "face-scale-1", 1.0f, { 0, 0, 900, 826 } }, { "face-scale-2-top-left", 2.0f, { 0, 0, 900, 826 } } };
+    } cases[] {
+        { "face-scale-1", 1.0f, { 0, 0, 900, 826 } },
+        { "face-scale-2-top-left", 2.0f, { 0, 0, 900, 826 } },
+        { "face-scale-1.25-bottom-right", 1.25f, { 562, 516, 563, 516 } },
+    };
 
     for (const auto& c : cases)
     {
