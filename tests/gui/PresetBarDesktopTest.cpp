@@ -149,10 +149,17 @@ TEST (PresetBarOnTheDesktop, theImportChooserTakesAZipPackTypedByItsPath)
     loosePreset.replaceWithText ("<MarlekPreset/>");
 
     // Only the result box is replaced, so that no box is left open.
-    const auto saved = PresetBarWindows::get();
     std::vector<juce::String> messages;
-    PresetBarWindows::get().showMessage = [&] (juce::MessageBoxIconType, const juce::String&, const juce::String& text)
-    { messages.push_back (text); };
+    const struct RecordedMessages
+    {
+        explicit RecordedMessages (std::vector<juce::String>& into) : saved (PresetBarWindows::get())
+        {
+            PresetBarWindows::get().showMessage = [&into] (juce::MessageBoxIconType, const juce::String&, const juce::String& text)
+            { into.push_back (text); };
+        }
+        ~RecordedMessages() { PresetBarWindows::get() = saved; }
+        PresetBarWindows saved;
+    } recordedMessages (messages);
 
     PresetBar::menuChosen (&strip.bar, PresetBar::importItemId);
 
@@ -207,7 +214,6 @@ TEST (PresetBarOnTheDesktop, theImportChooserTakesAZipPackTypedByItsPath)
         }
     }
 
-    PresetBarWindows::get() = saved;
     ASSERT_EQ (messages.size(), 1u) << "the chooser did not hand over the typed pack";
     EXPECT_EQ (messages[0], "Presets installed. Find them in the preset menu.");
     bool installed = false;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The GUI tests that need real desktop windows (the preset strip's save dialog,
-# its menu and its import chooser) skip without a display; this runs them on a private X server with a window
-# manager, as on a user's desktop. Keys are typed through the X server with
-# xdotool, which those tests do only where MARLEK_PRIVATE_DISPLAY says the
-# display is a private one.
+# its menu and its import chooser) skip without a display; this runs them on a
+# private X server with a window manager, as on a user's desktop. Keys and
+# clicks go through the X server with xdotool, which those tests do only where
+# MARLEK_PRIVATE_DISPLAY says the display is a private one. JUCE's own file
+# chooser is what they see where zenity and kdialog (the native choosers JUCE
+# starts on Linux) are missing, as scripts/marlek.sh installs neither.
 set -euo pipefail
 
 gui_tests="${MARLEK_GUI_TESTS:?MARLEK_GUI_TESTS must name the GUI test binary}"
