@@ -196,12 +196,17 @@ TEST (PresetBarOnTheDesktop, theImportChooserTakesAZipPackTypedByItsPath)
     if (focused)
     {
         // JUCE's chooser opens with the keyboard on the window, not the name
-        // box: the player clicks the box first.
+        // box: the player clicks the box first. A click that JUCE reads from
+        // the X server while it is busy may wait for the next event, which the
+        // next click brings.
         if (nameBox != nullptr)
         {
             const auto centre = nameBox->getScreenBounds().getCentre();
-            EXPECT_TRUE (marlek::test::xdotool ({ "mousemove", juce::String (centre.x), juce::String (centre.y), "click", "1" }).has_value());
-            marlek::test::pumpMessagesUntil ([&] { return nameBox->hasKeyboardFocus (false); }, marlek::test::eventuallyMs);
+            for (int attempt = 0; attempt < 3 && ! nameBox->hasKeyboardFocus (false); ++attempt)
+            {
+                EXPECT_TRUE (marlek::test::xdotool ({ "mousemove", juce::String (centre.x), juce::String (centre.y), "click", "1" }).has_value());
+                marlek::test::pumpMessagesUntil ([&] { return nameBox->hasKeyboardFocus (false); }, 2000);
+            }
             EXPECT_TRUE (nameBox->hasKeyboardFocus (false));
         }
         EXPECT_TRUE (marlek::test::xdotool ({ "type", "--delay", "20", pack.getFullPathName() }).has_value());

@@ -37,7 +37,11 @@ for _ in $(seq 1 200); do
 done
 [[ -e "$scratch/wm-ready" ]] || { echo "the window manager did not start"; cat "$scratch/openbox.log"; exit 1; }
 
-MARLEK_PRIVATE_DISPLAY=1 timeout 120 "$gui_tests" --gtest_filter='PresetBarSaveDialog.*:PresetBarOnTheDesktop.*' 2>&1 | tee "$scratch/run.log"
-if grep -q '\[  SKIPPED \]' "$scratch/run.log" || ! grep -q '\[       OK \]' "$scratch/run.log"; then
-    echo "a desktop test did not run although a display was there"; exit 1
-fi
+# One program per group, the save dialog first, as on a fresh desktop: each
+# group starts with no window of the other's behind it.
+for group in 'PresetBarSaveDialog.*' 'PresetBarOnTheDesktop.*'; do
+    MARLEK_PRIVATE_DISPLAY=1 timeout 120 "$gui_tests" --gtest_filter="$group" 2>&1 | tee "$scratch/run.log"
+    if grep -q '\[  SKIPPED \]' "$scratch/run.log" || ! grep -q '\[       OK \]' "$scratch/run.log"; then
+        echo "a desktop test ($group) did not run although a display was there"; exit 1
+    fi
+done
