@@ -196,9 +196,9 @@ TEST (PresetBarOnTheDesktop, theImportChooserTakesAZipPackTypedByItsPath)
     if (focused)
     {
         // JUCE's chooser opens with the keyboard on the window, not the name
-        // box: the player clicks the box first. A click that JUCE reads from
-        // the X server while it is busy may wait for the next event, which the
-        // next click brings.
+        // box: the player clicks the box first. On a loaded machine the first
+        // click on the new window is now and then not taken; a player clicks
+        // again.
         if (nameBox != nullptr)
         {
             const auto centre = nameBox->getScreenBounds().getCentre();
