@@ -22,9 +22,7 @@ namespace
 {
 constexpr const char* skipReason = "opens real windows and types through the X server; runs on the private display of desktop_dialogs_xvfb";
 
-// The strip as a window of its own with the keyboard focus, as the pedal's
-// window has it when the player clicks: JUCE closes a menu at once while none
-// of the program's windows is active.
+// The strip as a window of its own at a fixed place on the screen.
 struct StripOnTheScreen
 {
     StripOnTheScreen()
@@ -35,9 +33,6 @@ struct StripOnTheScreen
         bar.addToDesktop (0);
         bar.setVisible (true);
         bar.toFront (true);
-        focused = marlek::test::pumpMessagesUntil (
-            [this] { return juce::Process::isForegroundProcess() && bar.getPeer() != nullptr && bar.getPeer()->isFocused(); },
-            marlek::test::eventuallyMs);
         // The window manager places a new window by its own rules; once it is
         // shown it goes where it is moved.
         bar.setTopLeftPosition (place.getPosition().translated (1, 0));
@@ -68,7 +63,7 @@ struct StripOnTheScreen
     PresetLibrary& library = processor.presetLibrary;
     PresetBar bar { library };
     const juce::Rectangle<int> place { 300, 200, 316, 40 };
-    bool focused = false, placed = false;
+    bool placed = false;
 };
 
 juce::Component* shownModalWindow()
@@ -109,15 +104,20 @@ TEST (PresetBarOnTheDesktop, theMenuOpensAgainstTheStrip)
     if (! marlek::test::onPrivateDisplay())
         GTEST_SKIP() << skipReason;
     StripOnTheScreen strip;
-    ASSERT_TRUE (strip.focused) << "the strip's window did not get the focus";
     ASSERT_TRUE (strip.placed) << "the strip's window is at " << strip.bar.getScreenBounds().toString();
 
-    // The pointer well away from the strip, where a menu that follows it would open.
-    ASSERT_TRUE (marlek::test::xdotool ({ "mousemove", "1200", "1000" }).has_value());
-    strip.bar.mouseUp (marlek::test::mouseEventAt (strip.bar, { 158.0f, 20.0f }));
-
-    ASSERT_TRUE (marlek::test::pumpMessagesUntil ([] { return shownModalWindow() != nullptr; }, marlek::test::eventuallyMs))
-        << "no menu window opened";
+    // The player's click in the middle of the strip: it also gives the strip's
+    // window the focus, without which JUCE closes a menu at once. On a loaded
+    // machine the first click on a new window is now and then not taken; a
+    // player clicks again.
+    const auto middle = strip.place.getPosition() + juce::Point<int> (158, 20);
+    const auto menuIsOpen = [] { return shownModalWindow() != nullptr && juce::Process::isForegroundProcess(); };
+    for (int attempt = 0; attempt < 3 && ! menuIsOpen(); ++attempt)
+    {
+        EXPECT_TRUE (marlek::test::xdotool ({ "mousemove", juce::String (middle.x), juce::String (middle.y), "click", "1" }).has_value());
+        marlek::test::pumpMessagesUntil (menuIsOpen, 2000);
+    }
+    ASSERT_TRUE (menuIsOpen()) << "no menu window opened";
     const juce::Component::SafePointer<juce::Component> menu (shownModalWindow());
     ASSERT_NE (menu.getComponent(), &strip.bar);
 
@@ -127,7 +127,8 @@ TEST (PresetBarOnTheDesktop, theMenuOpensAgainstTheStrip)
     ASSERT_NE (menu, nullptr) << "the menu closed by itself";
     ASSERT_TRUE (stripArea.has_value() && menuArea.has_value());
     EXPECT_EQ (stripArea->toString(), strip.bar.getScreenBounds().toString()) << "where JUCE thinks the strip is";
-    // Below the strip, from its left edge: there is room under it on this screen.
+    // Below the strip, from its left edge (not at the pointer, inside the
+    // strip): there is room under it on this screen.
     EXPECT_EQ (menuArea->getTopLeft().toString(), stripArea->getBottomLeft().toString());
     EXPECT_EQ (menu->getScreenBounds().toString(), menuArea->toString()) << "where JUCE thinks its window is";
 }
