@@ -16,10 +16,10 @@ void showMessageWithDefaults (juce::MessageBoxIconType icon, const juce::String&
     juce::AlertWindow::showMessageBoxAsync (icon, title, text);
 }
 
-void showMenuAgainst (const juce::PopupMenu& menu, juce::Component& target, std::function<void (int)> onResult)
+void showMenuWithOptions (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, std::function<void (int)> onResult)
 {
     auto shown = menu;
-    shown.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (onResult));
+    shown.showMenuAsync (options, std::move (onResult));
 }
 
 void runSaveDialogModally (juce::Component& owner, const juce::String& initialName,
@@ -33,16 +33,15 @@ void runSaveDialogModally (juce::Component& owner, const juce::String& initialNa
                              true);
 }
 
-void runChooserForOneFile (juce::FileChooser& chooser, std::function<void (const juce::File&)> onChosen)
+void launchChooser (juce::FileChooser& chooser, const FileChooserSettings& settings, std::function<void (const juce::File&)> onChosen)
 {
-    chooser.launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                         [onChosen = std::move (onChosen)] (const juce::FileChooser& fc) { onChosen (fc.getResult()); });
+    chooser.launchAsync (settings.flags, [onChosen = std::move (onChosen)] (const juce::FileChooser& fc) { onChosen (fc.getResult()); });
 }
 } // namespace
 
 PresetBarWindows& PresetBarWindows::get()
 {
-    static PresetBarWindows windows { showMenuAgainst, runSaveDialogModally, runChooserForOneFile, showMessageWithDefaults };
+    static PresetBarWindows windows { showMenuWithOptions, runSaveDialogModally, launchChooser, showMessageWithDefaults };
     return windows;
 }
 
@@ -125,10 +124,15 @@ juce::PopupMenu PresetBar::buildMenu (const std::vector<PresetEntry>& entries, i
     return menu;
 }
 
+juce::PopupMenu::Options PresetBar::menuOptions()
+{
+    return juce::PopupMenu::Options().withTargetComponent (this);
+}
+
 void PresetBar::showMenu()
 {
     const auto menu = buildMenu (library.getEntries(), library.getCurrentIndex());
-    PresetBarWindows::get().showMenu (menu, *this,
+    PresetBarWindows::get().showMenu (menu, menuOptions(),
                                       [bar = SafePointer<PresetBar> (this)] (int itemId) { menuChosen (bar, itemId); });
 }
 
@@ -203,11 +207,20 @@ void PresetBar::saveDialogFinished (SafePointer<PresetBar> bar, int result, cons
         bar->repaint();
 }
 
+FileChooserSettings PresetBar::packChooserSettings()
+{
+    return { "Import a Marlek preset pack",
+             juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads"),
+             "*.zip",
+             true,
+             juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles };
+}
+
 void PresetBar::importPack()
 {
-    const auto startFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads");
-    fileChooser = std::make_unique<juce::FileChooser> ("Import a Marlek preset pack", startFolder, "*.zip", true);
-    PresetBarWindows::get().runChooser (*fileChooser, [bar = SafePointer<PresetBar> (this)] (const juce::File& file)
+    const auto settings = packChooserSettings();
+    fileChooser = std::make_unique<juce::FileChooser> (settings.title, settings.startFolder, settings.patterns, settings.useNativeDialog);
+    PresetBarWindows::get().runChooser (*fileChooser, settings, [bar = SafePointer<PresetBar> (this)] (const juce::File& file)
                                         { packChosen (bar, file); });
 }
 

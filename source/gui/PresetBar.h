@@ -10,22 +10,36 @@
 
 namespace marlek::gui
 {
+// What a file chooser is made and launched from. JUCE's FileChooser cannot be
+// asked for its settings afterwards, so the bar keeps them in this record and
+// hands it on with the chooser.
+struct FileChooserSettings
+{
+    juce::String title;
+    juce::File startFolder;
+    juce::String patterns;
+    bool useNativeDialog = true;
+    int flags = 0; // juce::FileBrowserComponent::FileChooserFlags to launch with
+};
+
 // The window-system steps the preset bar starts. Each one finishes in the
 // callback it is given; the defaults use JUCE's asynchronous menu, modal
 // dialog, file chooser and message box. Tests replace them to drive the
 // callbacks without a display.
 struct PresetBarWindows
 {
-    // Shows the menu against the target and calls back with the chosen id (0: dismissed).
-    std::function<void (const juce::PopupMenu& menu, juce::Component& target, std::function<void (int)> onResult)> showMenu;
+    // Shows the menu with the options and calls back with the chosen id (0: dismissed).
+    std::function<void (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, std::function<void (int)> onResult)> showMenu;
 
     // Shows the save dialog for the owner without blocking and calls back with the button's
     // result and the typed name; the dialog is deleted after the callback has returned.
     std::function<void (juce::Component& owner, const juce::String& initialName,
                         std::function<void (int result, const juce::String& name)> onResult)> runSaveDialog;
 
-    // Launches the chooser for one existing file; calls back with it (the empty file when cancelled).
-    std::function<void (juce::FileChooser& chooser, std::function<void (const juce::File&)> onChosen)> runChooser;
+    // Launches the chooser, made from the settings, with their flags; calls back with the
+    // chosen file (the empty file when cancelled).
+    std::function<void (juce::FileChooser& chooser, const FileChooserSettings& settings,
+                        std::function<void (const juce::File&)> onChosen)> runChooser;
 
     // An asynchronous message box with JUCE's single default button and no owner.
     std::function<void (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)> showMessage;
@@ -60,6 +74,12 @@ public:
     // One submenu per category in the order the categories first occur, entry i as id i + 1
     // (ticked when it is the current one), then the four fixed actions.
     static juce::PopupMenu buildMenu (const std::vector<PresetEntry>& entries, int currentIndex);
+
+    // Where the menu opens: against the bar's rectangle on the screen.
+    juce::PopupMenu::Options menuOptions();
+
+    // The import chooser: one existing zip file, starting in the user's Downloads folder.
+    static FileChooserSettings packChooserSettings();
 
     // The text on the tape: the current preset's name, or "PRESET" without one.
     juce::String getShownName() const;

@@ -46,19 +46,16 @@ juce::MouseEvent dragEvent (juce::Component& component, juce::Point<float> from,
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
                              now, from, now, 1, false);
 }
-
-// A window without a window system has no mouse cursor to set: JUCE would ask
-// the X server to show one whenever the pointer enters a component.
-struct NoCursorLookAndFeel : juce::LookAndFeel_V4
-{
-    juce::MouseCursor getMouseCursorFor (juce::Component&) override { return juce::MouseCursor::NormalCursor; }
-};
 } // namespace
 
 // The face as the pedal view paints it: rendered at the display's density and
 // drawn one image pixel to one display pixel. At density 2 the top-left
 // quarter (badge, title, a screw, the enclosure's corner, edge and shadow, the
-// first knob rows) stands for the whole, which keeps the file small.
+// first knob rows) stands for the whole, which keeps the file small. At 1.25,
+// common on laptops, the face is rendered 1125 x 1032 (826 x 1.25 rounds to
+// the even 1032) and stretched half a pixel to the view's height; the
+// bottom-right quarter (last knob rows, a screw, the bottom edge, where that
+// stretch is largest) stands for the whole.
 TEST (ApprovedImages, face)
 {
     marlek::test::QuietFeed quietFeed;
@@ -70,7 +67,11 @@ TEST (ApprovedImages, face)
         const char* name;
         float density;
         juce::Rectangle<int> area;
-    } cases[] { { "face-scale-1", 1.0f, { 0, 0, 900, 826 } }, { "face-scale-2-top-left", 2.0f, { 0, 0, 900, 826 } } };
+    } cases[] {
+        { "face-scale-1", 1.0f, { 0, 0, 900, 826 } },
+        { "face-scale-2-top-left", 2.0f, { 0, 0, 900, 826 } },
+        { "face-scale-1.25-bottom-right", 1.25f, { 562, 516, 563, 516 } },
+    };
 
     for (const auto& c : cases)
     {
@@ -142,7 +143,7 @@ TEST (ApprovedImages, editorStates)
           } },
     };
 
-    NoCursorLookAndFeel noCursor;
+    marlek::test::NoCursorLookAndFeel noCursor;
     juce::LookAndFeel::setDefaultLookAndFeel (&noCursor);
     for (const auto& c : cases)
     {

@@ -46,6 +46,14 @@ private:
     juce::Rectangle<int> bounds;
 };
 
+// A window without a window system has no mouse cursor to set: JUCE would ask
+// the X server to show one whenever the pointer enters a component. Set as the
+// default look-and-feel while pointer events go through a headless window.
+struct NoCursorLookAndFeel : juce::LookAndFeel_V4
+{
+    juce::MouseCursor getMouseCursorFor (juce::Component&) override { return juce::MouseCursor::NormalCursor; }
+};
+
 class HeadlessWindow final : public juce::Component
 {
 public:
@@ -76,6 +84,27 @@ public:
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pointer - getScreenPosition().toFloat(),
                                     juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
                                     juce::MouseInputSource::defaultOrientation, ++eventTime);
+    }
+
+    // A left-button press at one point of the window, dragged to another (which
+    // may lie outside it) and released there, as the pointer would send it.
+    void pressDragAndRelease (juce::Point<float> from, juce::Point<float> to)
+    {
+        auto* peer = getPeer();
+        if (peer == nullptr)
+            return;
+        const auto send = [&] (juce::Point<float> where, juce::ModifierKeys buttons)
+        {
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, buttons,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    eventTime += 100);
+        };
+        const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+        send (from, {});
+        send (from, left);
+        send (from + (to - from) * 0.5f, left);
+        send (to, left);
+        send (to, {});
     }
 
     juce::ComponentPeer* createNewPeer (int styleWanted, void*) override { return new HeadlessPeer (*this, styleWanted); }

@@ -169,21 +169,44 @@ TEST_F (PedalViewTest, movingAKnobSetsItsParameterAndAParameterChangeMovesTheKno
     }
 }
 
+// A host builds a new editor each time its window opens, so a view may be
+// built while its knobs stand away from their defaults: a reset must still go
+// to the default, not to where the knob stood when the view was built.
 TEST_F (PedalViewTest, doubleClickAndAltClickReturnEveryKnobToItsDefault)
 {
-    for (const bool altClick : { false, true })
+    const auto farFromDefault = [] (juce::RangedAudioParameter& param) { return param.getDefaultValue() > 0.5f ? 0.0f : 1.0f; };
+    const struct
     {
+        const char* what;
+        bool buildAfterMoves, altClick;
+    } cases[] {
+        { "double-click, view built at the defaults", false, false },
+        { "alt-click, view built at the defaults", false, true },
+        { "double-click, view built with every knob away from its default", true, false },
+        { "alt-click, view built with every knob away from its default", true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.buildAfterMoves)
+        {
+            view.reset();
+            for (const auto& row : PedalView::controlLayout())
+                parameter (processor, row.paramId).setValueNotifyingHost (farFromDefault (parameter (processor, row.paramId)));
+            view = std::make_unique<PedalView> (processor);
+        }
+
         for (const auto& row : PedalView::controlLayout())
         {
-            SCOPED_TRACE (juce::String (row.paramId) + (altClick ? " alt-click" : " double-click"));
+            SCOPED_TRACE (juce::String (row.paramId) + ", " + c.what);
             auto& knob = Probe::knob (*view, row.paramId);
             auto& param = parameter (processor, row.paramId);
             const float defaultNormalised = param.getDefaultValue();
-            param.setValueNotifyingHost (defaultNormalised > 0.5f ? 0.0f : 1.0f);
+            param.setValueNotifyingHost (farFromDefault (param));
             ASSERT_NE (param.getValue(), defaultNormalised);
 
             const juce::Point<float> centre { knob.getWidth() * 0.5f, knob.getHeight() * 0.5f };
-            if (altClick)
+            if (c.altClick)
             {
                 const auto mods = juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
                 knob.mouseDown (marlek::test::mouseEventAt (knob, centre, mods));

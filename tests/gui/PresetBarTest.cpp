@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "HeadlessWindow.h"
 #include "PedalViewTestSupport.h"
 #include "RecordingOpeners.h"
 
@@ -32,10 +33,10 @@ public:
     RecordingWindows() : saved (PresetBarWindows::get())
     {
         auto& w = PresetBarWindows::get();
-        w.showMenu = [this] (const juce::PopupMenu& menu, juce::Component& target, std::function<void (int)> onResult)
+        w.showMenu = [this] (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, std::function<void (int)> onResult)
         {
             shownMenus.push_back (menu);
-            menuTargets.push_back (&target);
+            menuOptions.push_back (options);
             menuResult = std::move (onResult);
         };
         w.runSaveDialog = [this] (juce::Component& owner, const juce::String& initialName,
@@ -46,9 +47,11 @@ public:
             dialogInitialName = initialName;
             dialogResult = std::move (onResult);
         };
-        w.runChooser = [this] (juce::FileChooser&, std::function<void (const juce::File&)> onChosen)
+        w.runChooser = [this] (juce::FileChooser&, const marlek::gui::FileChooserSettings& settings,
+                               std::function<void (const juce::File&)> onChosen)
         {
             ++choosersLaunched;
+            chooserSettings = settings;
             chooserResult = std::move (onChosen);
         };
         w.showMessage = [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
@@ -64,13 +67,14 @@ public:
     }
 
     std::vector<juce::PopupMenu> shownMenus;
-    std::vector<juce::Component*> menuTargets;
+    std::vector<juce::PopupMenu::Options> menuOptions;
     std::function<void (int)> menuResult;
     int dialogsShown = 0;
     juce::Component* dialogOwner = nullptr;
     juce::String dialogInitialName;
     std::function<void (int, const juce::String&)> dialogResult;
     int choosersLaunched = 0;
+    marlek::gui::FileChooserSettings chooserSettings;
     std::function<void (const juce::File&)> chooserResult;
     std::vector<Message> messages;
 
@@ -204,8 +208,107 @@ TEST_F (PresetBarTest, releasesStepBelow30AndAbove286AndOpenTheMenuInBetweenForA
         EXPECT_EQ (windows.shownMenus.size(), c.expectedDelta == 0 ? 1u : 0u);
         EXPECT_GT (repaints, 0);
     }
-    ASSERT_FALSE (windows.menuTargets.empty());
-    EXPECT_EQ (windows.menuTargets.back(), bar.get());
+    ASSERT_FALSE (windows.menuOptions.empty());
+    EXPECT_EQ (windows.menuOptions.back().getTargetComponent(), bar.get());
+}
+
+// The zone used to be read where the button went down; only the release counts,
+// even when the press was dragged off the bar.
+TEST_F (PresetBarTest, aPressDraggedIntoAnotherZoneOrOffTheBarActsWhereItIsReleased)
+{
+    const struct
+    {
+        const char* what;
+        juce::Point<float> press, release;
+        int expectedDelta; // 0: the menu opens instead
+    } cases[] {
+        { "< to the middle", { 10.0f, 20.0f }, { 158.0f, 20.0f }, 0 },
+        { "middle to <", { 158.0f, 20.0f }, { 10.0f, 20.0f }, -1 },
+        { "> to <", { 300.0f, 20.0f }, { 10.0f, 20.0f }, -1 },
+        { "< to >", { 10.0f, 20.0f }, { 300.0f, 20.0f }, +1 },
+        { "middle to >", { 158.0f, 20.0f }, { 300.0f, 20.0f }, +1 },
+        { "> to the middle", { 300.0f, 20.0f }, { 158.0f, 20.0f }, 0 },
+        { "middle off the left end", { 158.0f, 20.0f }, { -40.0f, 20.0f }, -1 },
+        { "middle off the right end", { 158.0f, 20.0f }, { 420.0f, 20.0f }, +1 },
+        { "< off the bottom, middle", { 10.0f, 20.0f }, { 158.0f, 90.0f }, 0 },
+        { "middle off the top, <", { 158.0f, 20.0f }, { 20.0f, -30.0f }, -1 },
+    };
+
+    marlek::test::NoCursorLookAndFeel noCursor;
+    juce::LookAndFeel::setDefaultLookAndFeel (&noCursor);
+    {
+        marlek::test::HeadlessWindow window (*bar);
+        const auto n = library.getNumEntries();
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            library.loadPreset (5);
+            windows.shownMenus.clear();
+
+            window.pressDragAndRelease (c.press, c.release);
+
+            EXPECT_EQ (library.getCurrentIndex(), (n + 5 + c.expectedDelta) % n);
+            EXPECT_EQ (windows.shownMenus.size(), c.expectedDelta == 0 ? 1u : 0u);
+        }
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+// The menu and the chooser were only ever replaced in the tests, so what the
+// bar asks of the real ones went unchecked.
+TEST_F (PresetBarTest, theMenuOpensAgainstTheStripOnTheScreen)
+{
+    juce::Component pedal;
+    pedal.setBounds (0, 0, 900, 826);
+    pedal.addAndMakeVisible (*bar);
+    bar->setBounds (58, 690, 316, 40);
+
+    bar->mouseUp (marlek::test::mouseEventAt (*bar, { 158.0f, 20.0f }));
+
+    ASSERT_EQ (windows.menuOptions.size(), 1u);
+    const auto& options = windows.menuOptions[0];
+    EXPECT_EQ (options.getTargetComponent(), bar.get());
+    EXPECT_EQ (options.getTargetScreenArea(), bar->getScreenBounds());
+    EXPECT_EQ (options.getTargetScreenArea(), juce::Rectangle<int> (58, 690, 316, 40));
+    EXPECT_EQ (options.getParentComponent(), nullptr) << "a menu of its own on the desktop";
+    pedal.removeChildComponent (bar.get());
+}
+
+TEST_F (PresetBarTest, theImportChooserOpensOneExistingZipFileFromDownloads)
+{
+    PresetBar::menuChosen (bar.get(), PresetBar::importItemId);
+    ASSERT_EQ (windows.choosersLaunched, 1);
+    const auto& settings = windows.chooserSettings;
+
+    EXPECT_EQ (settings.title, "Import a Marlek preset pack");
+    EXPECT_EQ (settings.startFolder, downloads);
+    EXPECT_TRUE (settings.useNativeDialog);
+
+    using Flags = juce::FileBrowserComponent;
+    const struct
+    {
+        const char* what;
+        int flag;
+        bool wanted;
+    } flags[] {
+        { "open", Flags::openMode, true },
+        { "files", Flags::canSelectFiles, true },
+        { "save", Flags::saveMode, false },
+        { "folders", Flags::canSelectDirectories, false },
+        { "several", Flags::canSelectMultipleItems, false },
+        { "name box read-only", Flags::filenameBoxIsReadOnly, false },
+    };
+    for (const auto& f : flags)
+        EXPECT_EQ ((settings.flags & f.flag) != 0, f.wanted) << f.what;
+
+    const juce::WildcardFileFilter filter (settings.patterns, {}, {});
+    const struct
+    {
+        const char* name;
+        bool shown;
+    } files[] { { "Funk.zip", true }, { "Drone.marlekpreset", false }, { "notes.txt", false }, { "Funk.zip.part", false } };
+    for (const auto& f : files)
+        EXPECT_EQ (filter.isFileSuitable (downloads.getChildFile (f.name)), f.shown) << f.name;
 }
 
 TEST_F (PresetBarTest, stepsWrapAroundBothEndsOfTheList)
