@@ -27,11 +27,7 @@ juce::MemoryBlock componentChunk (juce::AudioPluginInstance& plugin)
 {
     juce::MemoryBlock state;
     plugin.getStateInformation (state);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    juce::MemoryBlock chunk;
-    if (const auto* component = xml == nullptr ? nullptr : xml->getChildByName ("IComponent"))
-        chunk.fromBase64Encoding (component->getAllSubText().trim());
-    return chunk;
+    return marlek::test::componentChunk (state);
 }
 
 void processBlocks (juce::AudioPluginInstance& plugin, int count)

@@ -151,17 +151,6 @@ juce::String describe (ReopenOrder order)
     return {};
 }
 
-// The component's part of a host state, as a DAW keeps it in its project.
-juce::MemoryBlock componentChunkOf (const juce::MemoryBlock& hostState)
-{
-    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    const auto* component = hostXml == nullptr ? nullptr : hostXml->getChildByName ("IComponent");
-    juce::MemoryBlock chunk;
-    if (component != nullptr)
-        chunk.fromBase64Encoding (component->getAllSubText().trim());
-    return chunk;
-}
-
 // A DAW such as Ardour keeps the edits it queued for the processor's next block while it restores
 // a state. JUCE's own restore rewrites its queued values from the controller's afterwards, which
 // hides what such a DAW delivers; handing the chunk to the component alone keeps JUCE's queue as
@@ -429,7 +418,7 @@ TEST (HostedPresets, withThePedalShownEditsQueuedForAProgramBeforeARestoreDoNotR
     reopened->setCurrentProgram (berlinRumble);
     ASSERT_FLOAT_EQ (drive->getValue(), 0.4f) << "the host heard the program's values at once";
 
-    ASSERT_TRUE (restoreComponentOnly (*reopened, componentChunkOf (saved)));
+    ASSERT_TRUE (restoreComponentOnly (*reopened, componentChunk (saved)));
     for (int block = 0; block < 4; ++block)
         processOneBlock (*reopened);
 

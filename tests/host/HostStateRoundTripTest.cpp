@@ -1,4 +1,5 @@
 #include "host/HostedPlugin.h"
+#include "support/StateBlockFraming.h"
 
 using namespace marlek::test;
 
@@ -9,31 +10,6 @@ juce::MemoryBlock hostState (juce::AudioPluginInstance& plugin)
     juce::MemoryBlock state;
     plugin.getStateInformation (state);
     return state;
-}
-
-// The host state with its component chunk (what the host hands to the wrapper) replaced.
-juce::MemoryBlock withComponentChunk (const juce::MemoryBlock& state, const juce::MemoryBlock& chunk)
-{
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    auto* component = xml == nullptr ? nullptr : xml->getChildByName ("IComponent");
-    if (component == nullptr)
-        return {};
-    component->deleteAllTextElements();
-    component->addTextElement (chunk.toBase64Encoding());
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary (*xml, result);
-    return result;
-}
-
-juce::MemoryBlock framed (const juce::String& text)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out << text;
-    out.writeByte (0);
-    return block;
 }
 
 std::vector<float> hostValues (juce::AudioPluginInstance& plugin)

@@ -50,29 +50,6 @@ void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
     plugin.setStateInformation (state.getData(), (int) state.getSize());
 }
 
-// The component chunk inside a host state: what the host hands to the wrapper's setState.
-juce::MemoryBlock componentChunk (const juce::MemoryBlock& state)
-{
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    juce::MemoryBlock chunk;
-    if (const auto* component = xml == nullptr ? nullptr : xml->getChildByName ("IComponent"))
-        chunk.fromBase64Encoding (component->getAllSubText().trim());
-    return chunk;
-}
-
-juce::MemoryBlock withComponentChunk (const juce::MemoryBlock& state, const juce::MemoryBlock& chunk)
-{
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    auto* component = xml == nullptr ? nullptr : xml->getChildByName ("IComponent");
-    if (component == nullptr)
-        return {};
-    component->deleteAllTextElements();
-    component->addTextElement (chunk.toBase64Encoding());
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary (*xml, result);
-    return result;
-}
-
 // The 64-bit private-data size that sits just in front of the trailer's magic text.
 size_t privateSizeOffset (const juce::MemoryBlock& chunk)
 {

@@ -44,4 +44,28 @@ inline juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInst
             return p;
     return nullptr;
 }
+// The component's chunk inside a host state: what the host hands to the wrapper's setState,
+// and what a DAW keeps in its project.
+inline juce::MemoryBlock componentChunk (const juce::MemoryBlock& hostState)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    juce::MemoryBlock chunk;
+    if (const auto* component = xml == nullptr ? nullptr : xml->getChildByName ("IComponent"))
+        chunk.fromBase64Encoding (component->getAllSubText().trim());
+    return chunk;
+}
+
+// The host state with its component chunk replaced.
+inline juce::MemoryBlock withComponentChunk (const juce::MemoryBlock& hostState, const juce::MemoryBlock& chunk)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* component = xml == nullptr ? nullptr : xml->getChildByName ("IComponent");
+    if (component == nullptr)
+        return {};
+    component->deleteAllTextElements();
+    component->addTextElement (chunk.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*xml, result);
+    return result;
+}
 } // namespace marlek::test

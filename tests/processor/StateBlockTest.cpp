@@ -1,4 +1,5 @@
 #include "presets/PresetTestSupport.h"
+#include "support/StateBlockFraming.h"
 #include "processor/ParameterIds.h"
 #include "support/Deadline.h"
 
@@ -13,19 +14,6 @@ using StateBlockTest = CleanPresetFolder;
 
 namespace
 {
-juce::MemoryBlock framedBytes (const void* bytes, size_t size)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) size);
-    out.write (bytes, size);
-    out.writeByte (0);
-    return block;
-}
-
-juce::MemoryBlock framed (const juce::String& text) { return framedBytes (text.toRawUTF8(), text.getNumBytesAsUTF8()); }
-
 // The XML text of a saved block, as bytes that may be edited into invalid UTF-8.
 std::string savedText (MarlekAudioProcessor& processor)
 {
@@ -33,8 +21,6 @@ std::string savedText (MarlekAudioProcessor& processor)
     processor.getStateInformation (block);
     return std::string (static_cast<const char*> (block.getData()) + 8, block.getSize() - 9);
 }
-
-juce::MemoryBlock framed (const std::string& bytes) { return framedBytes (bytes.data(), bytes.size()); }
 
 // The saved text with the whole PARAM element of `cutoff` replaced.
 std::string withCutoffElement (std::string text, const std::string& element)

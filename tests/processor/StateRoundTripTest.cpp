@@ -2,6 +2,7 @@
 #include "presets/UntrustedXml.h"
 #include "processor/ParameterIds.h"
 #include "support/Deadline.h"
+#include "support/StateBlockFraming.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,6 @@ using StateRoundTripTest = CleanPresetFolder;
 
 namespace
 {
-juce::MemoryBlock framed (const juce::String& text)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out << text;
-    out.writeByte (0);
-    return block;
-}
-
 juce::String textOf (const juce::MemoryBlock& block)
 {
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);

@@ -1,4 +1,5 @@
 #include "presets/PresetTestSupport.h"
+#include "support/StateBlockFraming.h"
 #include "processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -278,16 +279,6 @@ TEST_F (StateTest, brokenBlocksLeaveEverythingAsItWas)
         for (int i = 0; i < 4; ++i)
             bytes[4 + i] = (juce::uint8) ((juce::uint32) length >> (8 * i));
         return copy;
-    };
-    auto framed = [&] (const juce::String& text)
-    {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8());
-        out << text;
-        out.writeByte (0);
-        return block;
     };
 
     struct Case

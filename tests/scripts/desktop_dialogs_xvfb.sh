@@ -14,28 +14,18 @@ for tool in Xvfb openbox xdotool timeout; do
 done
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window_manager.sh"
 
 scratch="$(mktemp -d /tmp/marlek-dialogs-XXXXXX)"
-wm_pid=""
 cleanup() {
-    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
+    stop_window_manager
     stop_private_xvfb
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 start_private_xvfb "$scratch/xvfb.log"
-# A window that appears before the window manager runs is never given the
-# focus, so the tests start only once openbox has taken the screen (it runs
-# its start-up command then).
-HOME="$scratch" openbox --startup "touch $scratch/wm-ready" >"$scratch/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 1 200); do
-    [[ -e "$scratch/wm-ready" ]] && break
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[[ -e "$scratch/wm-ready" ]] || { echo "the window manager did not start"; cat "$scratch/openbox.log"; exit 1; }
+start_window_manager "$scratch"
 
 # One program per group, the save dialog first, as on a fresh desktop: each
 # group starts with no window of the other's behind it.

@@ -11,27 +11,18 @@ for tool in Xvfb openbox timeout; do
 done
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window_manager.sh"
 
 scratch="$(mktemp -d /tmp/marlek-hosted-view-XXXXXX)"
-wm_pid=""
 cleanup() {
-    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
+    stop_window_manager
     stop_private_xvfb
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 start_private_xvfb "$scratch/xvfb.log"
-# JUCE names a window property with an atom only a window manager creates; without
-# one the X server refuses the property and the test binary stops.
-HOME="$scratch" openbox --startup "touch $scratch/wm-ready" >"$scratch/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 1 200); do
-    [[ -e "$scratch/wm-ready" ]] && break
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[[ -e "$scratch/wm-ready" ]] || { echo "the window manager did not start"; cat "$scratch/openbox.log"; exit 1; }
+start_window_manager "$scratch"
 
 timeout 120 "$host_tests" --gtest_filter='HostedPresets.withThePedalShown*' 2>&1 | tee "$scratch/run.log"
 if grep -q '\[  SKIPPED \]' "$scratch/run.log" || ! grep -q '\[       OK \]' "$scratch/run.log"; then
