@@ -72,9 +72,7 @@ void PresetLibrary::rescan()
     std::stable_sort (fresh.begin(), fresh.end(), sortsBefore);
 
     const juce::ScopedLock guard (entriesLock);
-    const auto rememberedName = juce::isPositiveAndBelow (currentIndex, (int) entries.size())
-                                    ? entries[(size_t) currentIndex].name
-                                    : juce::String();
+    const auto rememberedName = getCurrentName();
     entries = std::move (fresh);
     currentIndex = lastIndexNamed (entries, rememberedName, 0);
 }
@@ -86,9 +84,7 @@ void PresetLibrary::listSavedPreset (const juce::File& file, const juce::String&
     auto saved = marlek::isFoundInside (file, getPresetsFolder()) ? readUserEntry (file) : std::nullopt;
 
     const juce::ScopedLock guard (entriesLock);
-    const auto rememberedName = juce::isPositiveAndBelow (currentIndex, (int) entries.size())
-                                    ? entries[(size_t) currentIndex].name
-                                    : juce::String();
+    const auto rememberedName = getCurrentName();
 
     entries.erase (std::remove_if (entries.begin(), entries.end(),
                                    [&file] (const PresetEntry& e) { return e.factoryIndex < 0 && e.file == file; }),
